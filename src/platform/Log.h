@@ -1,0 +1,36 @@
+// The debug log: lines at info, warning or error level, captured for tests and runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+const char* LogLevelName(LogLevel l);
+
+struct LogLine {
+  long frame;
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  void Write(LogLevel level, std::string_view text);
+  const std::vector<LogLine>& lines() const { return lines_; }
+  void Clear() { lines_.clear(); }
+  // Echo lines to stderr as they are written (the windowed game does).
+  void SetEcho(bool e) { echo_ = e; }
+  void SetFrame(long f) { frame_ = f; }
+  // Count of lines with exactly this text, for tests.
+  int Count(std::string_view text) const;
+
+ private:
+  std::vector<LogLine> lines_;
+  long frame_ = 0;
+  bool echo_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The stored-settings store: integers under string keys, durable at Save().
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Log;
+
+class Settings {
+ public:
+  // An empty path keeps the store in memory only.
+  void Open(const std::string& path, Log* log);
+  int GetInt(const std::string& key) const;  // 0 when absent
+  void SetInt(const std::string& key, int value);
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  // Writes a temporary file, flushes it and renames it over the old one.
+  // Returns false (and logs) when the disk refuses; the old file stays.
+  bool Save();
+  const std::map<std::string, int>& values() const { return values_; }
+  const std::string& path() const { return path_; }
+
+  // Parses a settings file's text. Returns false with a reason on anything but a
+  // JSON object of integers.
+  static bool Parse(const std::string& text, std::map<std::string, int>& out, std::string& error);
+  static std::string Serialize(const std::map<std::string, int>& values);
+
+ private:
+  std::map<std::string, int> values_;
+  std::string path_;
+  Log* log_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Interface widgets on a 1080 x 1920 reference canvas.
+// A widget's position is its transform's local x, y in canvas pixels relative to its
+// parent widget (or, for a widget under a non-widget, to the canvas's bottom-left
+// corner); local scale scales it about its centre. The renderer scales the canvas to
+// the window.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace engine {
+
+constexpr float kCanvasWidth = 1080;
+constexpr float kCanvasHeight = 1920;
+
+class Widget : public Component {
+ public:
+  Vector2 size{100, 100};  // canvas pixels
+  Vector3 color{1, 1, 1};
+  float alpha = 1;
+  // Centre of the widget in canvas pixels (bottom-left origin), through its parents.
+  Vector2 CanvasPosition() const;
+  // Canvas-space scale through its parents.
+  Vector2 CanvasScale() const;
+};
+
+class Image : public Widget {
+ public:
+  std::string sprite;       // what the renderer draws ("bar", "heart", "finger", ...)
+  bool filled = false;      // draws only the first fillAmount of its width
+  float fillAmount = 1;
+};
+
+class Text : public Widget {
+ public:
+  std::string text;
+  float fontSize = 64;      // canvas pixels
+  bool worldSpace = false;  // drawn at the object's world position, facing the camera
+};
+
+class Button : public Widget {
+ public:
+  void AddListener(std::function<void()> onClick);
+  void RemoveAllListeners();
+  // Runs the listeners once, as a tap on the button does; records a "click" event.
+  void Press();
+  // True when the canvas point lies inside the button.
+  bool Contains(Vector2 canvasPoint) const;
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+// Canvas point of a screen pixel (bottom-left origin) for a screen of `screen` pixels.
+Vector2 ScreenToCanvas(Vector2 screenPixel, Vector2 screen);
+
+}  // namespace engine

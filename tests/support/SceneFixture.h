@@ -1,0 +1,58 @@
+// The one fixture of every suite: an engine with all component types, recording
+// haptics and reports, an in-memory settings store, and frame stepping at 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Content.h"
+#include "platform/Engine.h"
+
+class TestGame {
+ public:
+  // `settingsPath` empty keeps the store in memory.
+  explicit TestGame(const std::string& settingsPath = "");
+  ~TestGame();
+  engine::Engine& eng() { return *engine_; }
+  engine::Content& content() { return content_; }
+  const engine::Registry& registry() const;
+
+  engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr);
+  // Frames of exactly 1/60 s real time (or `dt`).
+  void Step(int frames = 1, float dt = 1.0f / 60.0f);
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  // Builds a scene from JSON text as build index `index` (a placeholder build list is
+  // made up to that index) and loads it at once. Returns the refusal message or "".
+  std::string LoadSceneText(const std::string& json, int index = 1);
+  // Loads a scene of the real content/ folder by build index.
+  std::string LoadContentScene(int index);
+  std::string AddPrefab(const std::string& name, const std::string& json);
+
+  int LogCount(const std::string& text) const { return engine_->log.Count(text); }
+  int EventCount(const std::string& type) const { return engine_->events.Count(type); }
+
+ private:
+  engine::Content content_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+class SceneFixture : public ::testing::Test {
+ protected:
+  SceneFixture() : game_(std::make_unique<TestGame>()) {}
+  TestGame& game() { return *game_; }
+  engine::Engine& eng() { return game_->eng(); }
+  engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr) {
+    return game_->Make(name, parent);
+  }
+  void Step(int frames = 1, float dt = 1.0f / 60.0f) { game_->Step(frames, dt); }
+  void StepSeconds(float s) { game_->StepSeconds(s); }
+  std::unique_ptr<TestGame> game_;
+};
+
+// Directory of content/ (PARADE_CONTENT, else ../content relative to the build).
+std::string ContentDir();
+// Directory of tests/ fixture files (PARADE_TEST_DATA).
+std::string TestDataDir();
