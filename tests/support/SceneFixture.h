@@ -20,6 +20,18 @@ class TestGame {
   const engine::Registry& registry() const;
 
   engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr);
+
+  // Objects made while a BuildScope lives are treated like a scene being loaded: their
+  // components' Awake runs when the scope ends, after the test has set designer values.
+  class BuildScope {
+   public:
+    explicit BuildScope(TestGame& g);
+    ~BuildScope();
+   private:
+    TestGame& g_;
+    size_t first_;
+  };
+  BuildScope Build() { return BuildScope(*this); }
   // Frames of exactly 1/60 s real time (or `dt`).
   void Step(int frames = 1, float dt = 1.0f / 60.0f);
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
@@ -49,6 +61,7 @@ class SceneFixture : public ::testing::Test {
   }
   void Step(int frames = 1, float dt = 1.0f / 60.0f) { game_->Step(frames, dt); }
   void StepSeconds(float s) { game_->StepSeconds(s); }
+  TestGame::BuildScope Build() { return game_->Build(); }
   std::unique_ptr<TestGame> game_;
 };
 

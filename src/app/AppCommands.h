@@ -1,0 +1,31 @@
+// The `parade` subcommands that need a window or GL (built in src/app/).
+#pragma once
+
+#include <string>
+
+#include "app/core/Game.h"
+
+namespace app {
+
+struct PlayOptions {
+  GameOptions game;
+  int width = 540, height = 960;
+  std::string font;
+  bool autoplay = false;
+};
+
+struct ScreenshotOptions {
+  GameOptions game;
+  std::string out;
+  double at = 0;             // seconds of frames before the picture
+  std::string inputFile;
+  int width = 540, height = 960;
+  std::string font;
+  bool autoplay = false;
+};
+
+// Each returns the process exit code (0 ok, 2 bad arguments, content or input).
+int RunPlay(const PlayOptions& options);
+int RunScreenshot(const ScreenshotOptions& options);
+
+}  // namespace app

@@ -1,0 +1,60 @@
+// A booted game: registry, content, engine and services, stepped one frame at a time.
+// The headless runner, the window, screenshots, the bot and the benchmarks share it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Registry.h"
+
+namespace app {
+
+struct GameOptions {
+  std::string contentDir;   // empty: PARADE_CONTENT or the content/ beside the program
+  std::string dataDir;      // where settings.json lives; empty: memory only
+  uint64_t seed = 1;
+  int screenW = 1080, screenH = 1920;
+  bool headless = true;     // recording haptics and reports
+  std::string reportsFile;  // play --reports FILE
+  int bootScene = 0;
+  int scene = -1;           // --scene N: loaded after the bootstrap
+};
+
+class Game {
+ public:
+  Game();
+  ~Game();
+  // Boots scene 0 (and --scene N). False with a one-line message on bad content,
+  // settings or arguments.
+  bool Boot(const GameOptions& options, std::string& error);
+  // One frame of `dt` real seconds.
+  void Frame(float dt = 1.0f / 60.0f);
+  engine::Engine& eng() { return *engine_; }
+  engine::Content& content() { return content_; }
+  const engine::Registry& registry() const { return registry_; }
+  long frame() const { return frame_; }
+  // Saves the stored settings (a clean quit).
+  void Quit();
+
+  // Presses the button whose object has this name; false when none is active.
+  bool Click(const std::string& widgetName);
+
+  // Where the current level stands, for runners and the window title.
+  enum class Screen { InGame, Win, Lose };
+  Screen screen() const;
+
+ private:
+  engine::Registry registry_;
+  engine::Content content_;
+  std::unique_ptr<engine::Engine> engine_;
+  long frame_ = 0;
+};
+
+// Default content dir (env PARADE_CONTENT, else ./content, else beside the executable).
+std::string DefaultContentDir();
+
+}  // namespace app
