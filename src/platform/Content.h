@@ -59,6 +59,8 @@ class Content {
 
  private:
   bool ReadFile(const std::string& file, std::string& text, std::string& error) const;
+  bool AddPrefabFile(const std::string& name, const std::string& file, const std::string& text,
+                     std::string& error);
   std::string dir_;
   std::vector<std::string> build_;
   std::map<std::string, std::string> inline_;

@@ -81,6 +81,8 @@ class Engine {
   int activeSceneIndex() const { return activeScene_; }
   int sceneCount() const;
   bool sceneLoadPending() const { return pendingScene_ >= 0; }
+  int pendingScene() const { return pendingScene_; }
+  void CancelPendingScene() { pendingScene_ = -1; }
   // Message of the last refused scene load (the game shows it instead of the level).
   const std::string& loadError() const { return loadError_; }
 
@@ -119,7 +121,6 @@ class Engine {
   void RunStarts();
   void FlushDestroys();
   void DestroyNow(const std::vector<GameObject*>& dying);
-  void UnloadScene();
 
   const Registry& registry_;
   Content* content_ = nullptr;

@@ -1,7 +1,9 @@
 // Vector and rotation types of the engine, and the Euler convention every file shares.
 #pragma once
 
+#ifndef GLM_FORCE_CTOR_INIT
 #define GLM_FORCE_CTOR_INIT
+#endif
 #include <glm/vec3.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>

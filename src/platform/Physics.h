@@ -10,14 +10,31 @@ namespace engine {
 class Rigidbody;
 
 // A trigger volume; its tag is its object's tag. World pose from its object.
+// A collider takes part in contacts while it is enabled and its object is active in
+// hierarchy. It joins its engine's world on Awake (or OnEnable) and leaves it on
+// OnDestroy; disabling or deactivating it drops its overlaps without an exit.
 class Collider : public Component {
  public:
+  Collider() = default;
+  ~Collider() override;
   Vector3 center{0, 0, 0};  // local offset
   // Body of the nearest ancestor (itself included) carrying a Rigidbody, or null.
   Rigidbody* attachedRigidbody() const;
   const std::string& tag() const { return gameObject().tag(); }
   bool CompareTag(std::string_view t) const { return gameObject().CompareTag(t); }
+  // True while the collider can touch others (enabled, active, not being destroyed).
+  bool IsLive() const;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  friend struct ColliderAccess;
+  void Join();
+  void Leave();
+  PhysicsWorld* world_ = nullptr;  // the world this collider is registered with
+  int slot_ = -1;                  // its entry in that world
 };
 
 class BoxCollider : public Collider {
@@ -32,6 +49,11 @@ class SphereCollider : public Collider {
 
 enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
 
+// A Bullet body for the object. Kinematic bodies follow the transform; dynamic ones
+// collide with the ground plane (y = 0) and with each other, and write their pose back
+// to the transform after every fixed step. Kinematic bodies push nothing: the game's
+// colliders are all triggers. The shape is the object's own BoxCollider (else its
+// SphereCollider, else a 0.2-unit box), scaled by the object's world scale.
 class Rigidbody : public Component {
  public:
   Rigidbody();
@@ -51,6 +73,9 @@ class Rigidbody : public Component {
   // `upwardsModifier` for the direction only.
   void AddExplosionForce(float force, Vector3 centre, float radius, float upwardsModifier = 0,
                          ForceMode mode = ForceMode::Force);
+  Vector3 angularVelocity() const;
+  // Rebuilds the Bullet shape from the object's collider (after a size change).
+  void RefreshShape();
 
   void Awake() override;
   void OnDestroy() override;
@@ -65,11 +90,23 @@ class Rigidbody : public Component {
 };
 
 // Steps the bodies and reports trigger contacts, once per fixed step.
+// Contacts: the overlaps of the step are compared with those of the step before; exits
+// are delivered first, then enters, each in the order the colliders joined the world.
+// A callback may deactivate, disable or destroy things: before each single call the
+// engine checks that both colliders are still live and that the receiving component is
+// enabled on an active object, and skips the call otherwise (a collider switched off
+// in a callback gets no later event of that step, and never an exit for it).
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   void Step(float dt);
+  // Overlapping collider pairs after the last step (live ones only).
+  int overlapCount() const;
+  int colliderCount() const;
+  int bodyCount() const;
   struct Impl;
   Impl& impl() { return *impl_; }
 

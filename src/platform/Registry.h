@@ -32,6 +32,7 @@ struct FieldDesc {
   // to store it (a single pointer, or appended to a list).
   std::function<bool(Component&)> accepts;
   std::function<void(void* member, Component* value)> assign;
+  std::function<void(void* member)> clear;  // component lists
   std::string refTypeName;  // for messages
   std::vector<std::pair<std::string, int>> enumNames;
 };
@@ -88,6 +89,7 @@ class TypeBuilder {
     f.assign = [](void* mem, Component* v) {
       static_cast<std::vector<C*>*>(mem)->push_back(dynamic_cast<C*>(v));
     };
+    f.clear = [](void* mem) { static_cast<std::vector<C*>*>(mem)->clear(); };
     f.refTypeName = typeid(C).name();
     return *this;
   }

@@ -1,0 +1,107 @@
+// The `parade` program: play, simulate, screenshot, validate.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+#include "app/AppCommands.h"
+#include "app/core/Simulate.h"
+#include "app/core/Validate.h"
+
+namespace {
+bool ParseSize(const std::string& s, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = a;
+  h = b;
+  return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Present Parade: swipe a crowd of children carrying Santa past the gift shelves."};
+  cli.require_subcommand(0, 1);
+
+  app::PlayOptions play;
+  app::SimulateOptions sim;
+  app::ScreenshotOptions shot;
+  std::string contentDir;
+  std::string playSize, simScreen, shotSize;
+  uint64_t seed = 1;
+
+  auto common = [&](CLI::App* c, app::GameOptions& g) {
+    c->add_option("--data-dir", g.dataDir, "folder of the stored settings (settings.json)");
+    c->add_option("--content", g.contentDir, "content folder (default: content/)");
+    c->add_option("--seed", g.seed, "random seed");
+  };
+
+  CLI::App* playCmd = cli.add_subcommand("play", "play the game in a window (the default)");
+  common(playCmd, play.game);
+  playCmd->add_option("--size", playSize, "window size WxH (default 540x960)");
+  playCmd->add_option("--font", play.font, "font file for the interface");
+  playCmd->add_flag("--autoplay", play.autoplay, "let the bot play (demo mode)");
+  playCmd->add_option("--reports", play.game.reportsFile, "append the level reports to FILE as JSON lines");
+
+  CLI::App* simCmd = cli.add_subcommand("simulate", "run the game headless and print a JSON report");
+  common(simCmd, sim.game);
+  simCmd->add_option("--scene", sim.game.scene, "build index to load after the bootstrap");
+  simCmd->add_option("--input", sim.inputFile, "input file, or - for stdin");
+  auto* secs = simCmd->add_option("--seconds", sim.seconds, "seconds of frames to run");
+  auto* until = simCmd->add_flag("--until-end", sim.untilEnd, "stop 3 s after the first end screen");
+  auto* levels = simCmd->add_option("--levels", sim.levels, "stop after K end screens");
+  secs->excludes(until)->excludes(levels);
+  until->excludes(levels);
+  simCmd->add_flag("--autoplay", sim.autoplay, "let the bot play");
+  simCmd->add_option("--screen", simScreen, "screen size WxH in pixels (default 1080x1920)");
+
+  CLI::App* shotCmd = cli.add_subcommand("screenshot", "render a scene to a PNG");
+  common(shotCmd, shot.game);
+  shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+  shotCmd->add_option("--at", shot.at, "seconds of play before the picture");
+  shotCmd->add_option("--scene", shot.game.scene, "build index to load after the bootstrap");
+  shotCmd->add_option("--input", shot.inputFile, "input file played before the picture");
+  shotCmd->add_option("--size", shotSize, "picture size WxH (default 540x960)");
+  shotCmd->add_option("--font", shot.font, "font file for the interface");
+  shotCmd->add_flag("--autoplay", shot.autoplay, "let the bot play");
+
+  CLI::App* valCmd = cli.add_subcommand("validate", "check every scene and play every level with the bot");
+  valCmd->add_option("--content", contentDir, "content folder (default: content/)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  (void)seed;
+
+  if (*simCmd) {
+    if (!simScreen.empty() && !ParseSize(simScreen, sim.game.screenW, sim.game.screenH)) {
+      std::cerr << "parade: --screen must be WxH, for example 1080x1920\n";
+      return 2;
+    }
+    if (sim.seconds < -0.5 || (sim.seconds >= 0 && sim.seconds > 1e6)) {
+      std::cerr << "parade: --seconds must be between 0 and 1000000\n";
+      return 2;
+    }
+    if (*levels && sim.levels < 1) {
+      std::cerr << "parade: --levels must be at least 1\n";
+      return 2;
+    }
+    return app::RunSimulate(sim, std::cout, std::cerr);
+  }
+  if (*valCmd) return app::RunValidate(contentDir, std::cout, std::cerr);
+  if (*shotCmd) {
+    if (!shotSize.empty() && !ParseSize(shotSize, shot.width, shot.height)) {
+      std::cerr << "parade: --size must be WxH, for example 540x960\n";
+      return 2;
+    }
+    return app::RunScreenshot(shot);
+  }
+  if (!playSize.empty() && !ParseSize(playSize, play.width, play.height)) {
+    std::cerr << "parade: --size must be WxH, for example 540x960\n";
+    return 2;
+  }
+  return app::RunPlay(play);
+}

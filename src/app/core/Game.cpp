@@ -1,0 +1,116 @@
+// Boots the game from content and stored settings, and steps it frame by frame.
+#include "app/core/Game.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "flow/GameTypes.h"
+#include "platform/Haptics.h"
+#include "platform/Publisher.h"
+#include "platform/Widgets.h"
+#include "ui/CanvasMain.h"
+
+namespace app {
+
+namespace {
+bool IsDir(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// mkdir -p; false with errno set on failure.
+bool MakeDirs(const std::string& path) {
+  if (path.empty() || IsDir(path)) return true;
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash))) return false;
+  return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+}  // namespace
+
+std::string DefaultContentDir() {
+  if (const char* c = std::getenv("PARADE_CONTENT")) return c;
+  if (IsDir("content") && ::access("content/build.json", R_OK) == 0) return "content";
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    buf[n] = 0;
+    std::string exe(buf);
+    std::string dir = exe.substr(0, exe.find_last_of('/'));
+    for (std::string c : {dir + "/content", dir + "/../content", dir + "/../../content"})
+      if (::access((c + "/build.json").c_str(), R_OK) == 0) return c;
+  }
+  return "content";
+}
+
+Game::Game() { RegisterGameTypes(registry_); }
+
+Game::~Game() {
+  engine_.reset();
+}
+
+bool Game::Boot(const GameOptions& o, std::string& error) {
+  std::string dir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
+  if (!content_.Open(dir, error)) {
+    error = "content: " + error;
+    return false;
+  }
+  engine_ = std::make_unique<engine::Engine>(registry_);
+  engine::Engine& e = *engine_;
+  e.SetContent(&content_);
+  e.random.Seed(o.seed);
+  e.screenSize = engine::Vector2(o.screenW, o.screenH);
+  e.headless = o.headless;
+  if (o.headless) {
+    e.SetHaptics(std::make_unique<engine::RecordingHaptics>(e.events));
+    e.SetPublisher(std::make_unique<engine::RecordingPublisher>(e.events));
+  } else if (!o.reportsFile.empty()) {
+    e.SetPublisher(std::make_unique<engine::FilePublisher>(o.reportsFile));
+  }
+  std::string settingsPath;
+  if (!o.dataDir.empty()) {
+    if (!MakeDirs(o.dataDir)) {
+      error = "data dir " + o.dataDir + ": " + std::strerror(errno);
+      return false;
+    }
+    settingsPath = o.dataDir + "/settings.json";
+  }
+  e.settings.Open(settingsPath, &e.log);
+  if (!e.LoadSceneNow(o.bootScene, &error)) return false;
+  int next = o.scene >= 0 ? o.scene : e.pendingScene();
+  e.CancelPendingScene();
+  if (next >= 0 && !e.LoadSceneNow(next, &error)) return false;
+  return true;
+}
+
+void Game::Frame(float dt) {
+  engine_->Frame(dt);
+  ++frame_;
+}
+
+void Game::Quit() {
+  if (engine_) engine_->settings.Save();
+}
+
+bool Game::Click(const std::string& name) {
+  engine::GameObject* go = engine_->FindObject(name);
+  if (!go) return false;
+  auto* b = go->GetComponent<engine::Button>();
+  if (!b || !b->isActiveAndEnabled()) return false;
+  b->Press();
+  return true;
+}
+
+Game::Screen Game::screen() const {
+  CanvasMain* c = engine_->FindObjectOfType<CanvasMain>();
+  if (!c) return Screen::InGame;
+  std::string n = c->ScreenName();
+  if (n == "win") return Screen::Win;
+  if (n == "lose") return Screen::Lose;
+  return Screen::InGame;
+}
+
+}  // namespace app

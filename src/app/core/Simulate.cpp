@@ -1,0 +1,187 @@
+// The headless runner: boots, plays the input (or the bot), stops as asked, reports.
+#include "app/core/Simulate.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/core/Bot.h"
+#include "app/core/InputPlayer.h"
+#include "characters/Santa.h"
+#include "crowd/Crowd.h"
+#include "crowd/CrowdMovement.h"
+#include "platform/Events.h"
+#include "ui/CanvasMain.h"
+#include "ui/InGameUI.h"
+#include "ui/Tutorial.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr long kFramesPerSecond = 60;
+constexpr long kAttemptCapFrames = 600 * kFramesPerSecond;
+
+json ValueJson(const engine::EventValue& v) {
+  return std::visit([](auto&& x) { return json(x); }, v);
+}
+
+}  // namespace
+
+bool ReadInputFile(const std::string& path, std::string& text, std::string& error) {
+  std::stringstream ss;
+  if (path == "-") {
+    ss << std::cin.rdbuf();
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      error = "input file " + path + ": cannot read it";
+      return false;
+    }
+    ss << in.rdbuf();
+  }
+  text = ss.str();
+  return true;
+}
+
+std::string ReportJson(Game& game, const std::string& outcome) {
+  engine::Engine& e = game.eng();
+  json j;
+  j["scene"] = e.activeSceneIndex();
+  j["outcome"] = outcome;
+  j["frames"] = game.frame();
+  j["seconds"] = static_cast<double>(game.frame()) / 60.0;
+  json settings = json::object();
+  for (const char* k : {"LastLevel", "LevelLoop", "Hearts", "Vibration"}) settings[k] = e.settings.GetInt(k);
+  j["settings"] = settings;
+
+  json crowd = nullptr;
+  if (Crowd* c = e.FindObjectOfType<Crowd>()) {
+    crowd = json::object();
+    CrowdMovement* m = e.FindObjectOfType<CrowdMovement>();
+    crowd["lane"] = m ? m->CurrentLane() : 1;
+    engine::Vector3 p = c->transform().position();
+    crowd["x"] = p.x;
+    crowd["z"] = p.z;
+    crowd["children"] = c->ChildCount();
+    crowd["firstFloor"] = c->FirstFloorCount();
+    crowd["secondFloor"] = c->SecondFloorCount();
+    crowd["seatFloor"] = c->SantaPointFloor();
+    crowd["withSanta"] = c->WithSanta();
+    crowd["reachedFinal"] = c->ReachedFinal();
+  }
+  j["crowd"] = crowd;
+
+  json santa = nullptr;
+  if (Santa* s = e.FindObjectOfType<Santa>()) {
+    santa = json::object();
+    santa["state"] = s->StateName();
+    santa["leftHand"] = s->LeftHandWeight();
+    santa["rightHand"] = s->RightHandWeight();
+  }
+  j["santa"] = santa;
+
+  json ui = json::object();
+  CanvasMain* canvas = e.FindObjectOfType<CanvasMain>();
+  ui["screen"] = canvas ? canvas->ScreenName() : std::string("in-game");
+  UI::InGameUI* in = e.FindObjectOfType<UI::InGameUI>();
+  ui["levelText"] = in ? in->LevelText() : std::string();
+  ui["progressFill"] = in ? in->ProgressFill() : 0.0f;
+  ui["heartsText"] = in ? in->HeartsText() : std::string();
+  ui["vibrationIcon"] = in ? (in->VibrationIconOn() ? "on" : "off") : "on";
+  Tutorial* t = e.FindObjectOfType<Tutorial>();
+  ui["hint"] = t ? t->HintName() : std::string("none");
+  j["ui"] = ui;
+  j["timeScale"] = e.time.timeScale;
+
+  json events = json::array();
+  for (const engine::Event& ev : e.events.events()) {
+    json o;
+    o["frame"] = ev.frame;
+    o["type"] = ev.type;
+    for (auto& [k, v] : ev.fields) o[k] = ValueJson(v);
+    events.push_back(std::move(o));
+  }
+  j["events"] = std::move(events);
+  json log = json::array();
+  for (const engine::LogLine& l : e.log.lines())
+    log.push_back({{"frame", l.frame}, {"level", engine::LogLevelName(l.level)}, {"text", l.text}});
+  j["log"] = std::move(log);
+  return j.dump(2);
+}
+
+int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+  std::vector<engine::InputLine> lines;
+  if (!o.inputFile.empty()) {
+    std::string text, error;
+    if (!ReadInputFile(o.inputFile, text, error) || !engine::ParseInputScript(text, lines, error)) {
+      err << "parade: " << error << "\n";
+      return 2;
+    }
+  }
+  Game game;
+  std::string error;
+  if (!game.Boot(o.game, error)) {
+    err << "parade: " << error << "\n";
+    return 2;
+  }
+  InputPlayer player(std::move(lines));
+  std::unique_ptr<Bot> bot;
+  if (o.autoplay) bot = std::make_unique<Bot>();
+
+  const long secondsFrames = o.seconds >= 0 ? static_cast<long>(o.seconds * 60.0 + 0.5) : -1;
+  std::string outcome = "running";
+  Game::Screen lastScreen = game.screen();
+  long endShownAt = -1;     // frame the current end screen appeared
+  long firstEndAt = -1;
+  int endScreens = 0;
+  long attemptStart = 0;
+  size_t seenEvents = 0;
+  bool pressed = false;
+
+  for (;;) {
+    long f = game.frame();
+    if (secondsFrames >= 0 && f >= secondsFrames) break;
+    if (o.untilEnd && firstEndAt >= 0 && f >= firstEndAt + 3 * kFramesPerSecond) break;
+    if (f - attemptStart >= kAttemptCapFrames) break;
+    if (secondsFrames < 0 && !o.untilEnd && o.levels < 0 && f >= kAttemptCapFrames) break;
+
+    if (!player.BeforeFrame(game, f)) break;
+    if (bot && lastScreen == Game::Screen::InGame) bot->BeforeFrame(game);
+    // With --levels the end screen's button is pressed a second after it shows.
+    if (o.levels > 0 && endShownAt >= 0 && !pressed && f >= endShownAt + kFramesPerSecond) {
+      pressed = true;
+      game.Click(lastScreen == Game::Screen::Win ? "nextLevelButton" : "restartLevelButton");
+    }
+    game.Frame();
+
+    // A new scene is a new level attempt.
+    const auto& evs = game.eng().events.events();
+    for (; seenEvents < evs.size(); ++seenEvents)
+      if (evs[seenEvents].type == "scene-load") {
+        attemptStart = game.frame();
+        outcome = "running";
+        endShownAt = -1;
+        pressed = false;
+        if (bot) bot->OnSceneLoaded();
+      }
+    Game::Screen s = game.screen();
+    if (s != lastScreen && s != Game::Screen::InGame) {
+      outcome = s == Game::Screen::Win ? "won" : "lost";
+      endShownAt = game.frame();
+      if (firstEndAt < 0) firstEndAt = game.frame();
+      ++endScreens;
+    }
+    lastScreen = s;
+    if (o.levels > 0 && endScreens >= o.levels) break;
+  }
+  out << ReportJson(game, outcome) << "\n";
+  game.Quit();
+  return 0;
+}
+
+}  // namespace app

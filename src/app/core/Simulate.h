@@ -1,0 +1,30 @@
+// `parade simulate`: the game headless in frames of 1/60 s, reported as one JSON object.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "app/core/Game.h"
+
+namespace app {
+
+struct SimulateOptions {
+  GameOptions game;
+  std::string inputFile;  // "-" reads stdin
+  double seconds = -1;
+  bool untilEnd = false;
+  int levels = -1;
+  bool autoplay = false;
+};
+
+// Returns the exit code: 0 on a finished run, 2 on bad arguments, content or input.
+int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+
+// The report of a game as it stands (the JSON object of `simulate`), given the
+// outcome of the last level attempt ("won", "lost", "running").
+std::string ReportJson(Game& game, const std::string& outcome);
+
+// Reads an input file (or stdin for "-"); false with a one-line message.
+bool ReadInputFile(const std::string& path, std::string& text, std::string& error);
+
+}  // namespace app

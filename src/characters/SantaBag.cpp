@@ -1,0 +1,62 @@
+// Santa's sack: its slide between holders, the bounce for a gift, and the burst of
+// decoy gifts for a bomb.
+#include "characters/SantaBag.h"
+
+#include "characters/Santa.h"
+#include "flow/Utils.h"
+#include "level_objects/Gift.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "platform/Physics.h"
+
+using engine::Vector3;
+
+namespace {
+constexpr float kDecoyLifetime = 0.5f;  // seconds of real time
+constexpr float kExplosionRadius = 3;
+}  // namespace
+
+void SantaBag::Init(Santa* santa) {
+  _santa = santa;
+  // The rest scale is one whatever the scene authored.
+  _startLocalScale = Vector3(1, 1, 1);
+}
+
+void SantaBag::MoveToIdlePositionOnCrowd(float duration) {
+  engine::Transform& t = transform();
+  engine::tw::MoveLocal(t, Vector3(0), duration);
+  engine::tw::RotateLocal(t, Vector3(0), duration);
+}
+
+void SantaBag::GiftReachBag() {
+  engine::Transform& t = transform();
+  _bounceSequence = Utils::Utils::PrepareSequence(_bounceSequence);
+  _bounceSequence.Append(engine::tw::ScaleTo(t, _startLocalScale * bouncePercent, bounceTime * 0.5f))
+      .Append(engine::tw::ScaleTo(t, _startLocalScale, bounceTime * 0.5f));
+}
+
+void SantaBag::BombReachBag() {
+  if (_santa) _santa->SantaHitBomb();
+  if (bombExplosion) bombExplosion->Play();
+  engine::Engine& eng = engine::Eng();
+  const int n = eng.random.Range(minGiftSpawnCountOnHit, maxGiftSpawnCountOnHit);
+  if (n < 1 || !giftToSpawnWhenTakeBomb) return;
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* decoy = eng.Instantiate(*giftToSpawnWhenTakeBomb, &transform());
+    if (!decoy) continue;
+    if (Gift* gift = decoy->GetComponent<Gift>()) gift->SpawnedFromBomb();
+    engine::Transform& dt = decoy->transform();
+    dt.SetLocalPosition(Vector3(0, -0.5f, 0));
+    engine::Rigidbody* body = decoy->GetComponent<engine::Rigidbody>();
+    if (!body) body = decoy->AddComponent<engine::Rigidbody>();
+    dt.SetParent(nullptr, true);
+    // The burst throws the decoy, so its body is dynamic from here on.
+    body->SetKinematic(false);
+    const float dx = eng.random.Range(eng.random.Range(-1.0f, -0.5f), eng.random.Range(0.5f, 1.0f));
+    const float dz = eng.random.Range(eng.random.Range(-1.0f, -0.5f), eng.random.Range(0.5f, 1.0f));
+    const Vector3 p = transform().position();
+    body->AddExplosionForce(explosionForce, Vector3(p.x - dx, p.y - 1, p.z - dz), kExplosionRadius,
+                            upwardsModifier, engine::ForceMode::Force);
+    engine::tw::DelayedCall(kDecoyLifetime, [decoy] { decoy->SetActive(false); }).SetLink(decoy);
+  }
+}

@@ -1,0 +1,55 @@
+// Level sequence: bootstrap, next level with the wrap count, replay.
+#include "flow/GlobalManager.h"
+
+#include "flow/StoredSettings.h"
+#include "platform/Engine.h"
+#include "platform/tween/Tween.h"
+
+using engine::Eng;
+
+GlobalManager* GlobalManager::Instance = nullptr;
+
+void GlobalManager::Awake() {
+  transform().SetParent(nullptr);
+  if (Instance != nullptr && Instance != this) {
+    Eng().Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  Eng().DontDestroyOnLoad(&gameObject());
+  Eng().time.targetFrameRate = 60;
+  engine::tw::SetCapacity(5000, 3500);
+  // Only the bootstrap scene chooses a level; a manager placed in a level loads nothing.
+  if (Eng().activeSceneIndex() == 0) LoadNextLevel(Eng().settings.GetInt(StoredSettings::LastLevel));
+}
+
+void GlobalManager::OnDestroy() {
+  // A destroyed duplicate must not take the survivor's place away.
+  if (Instance == this) Instance = nullptr;
+}
+
+void GlobalManager::LoadNextLevel(int currentLevel) {
+  const int sceneCount = Eng().sceneCount();
+  // A negative stored value (an edited or foreign store) means no level won yet;
+  // left alone it would load the bootstrap scene, which loads nothing.
+  if (currentLevel <= 0) {
+    Eng().LoadScene(1);
+  } else if (currentLevel + 1 < sceneCount) {
+    Eng().LoadScene(currentLevel + 1);
+  } else {
+    // The last level, or progress from a build with more levels: wrap and count it.
+    auto& s = Eng().settings;
+    s.SetInt(StoredSettings::LevelLoop, s.GetInt(StoredSettings::LevelLoop) + 1);
+    s.Save();
+    Eng().LoadScene(1);
+  }
+}
+
+void GlobalManager::LevelComplete() {
+  auto& s = Eng().settings;
+  s.SetInt(StoredSettings::LastLevel, Eng().activeSceneIndex());
+  s.Save();
+  LoadNextLevel(s.GetInt(StoredSettings::LastLevel));
+}
+
+void GlobalManager::LevelFail() { Eng().LoadScene(Eng().activeSceneIndex()); }

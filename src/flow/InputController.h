@@ -1,0 +1,7 @@
+// An empty module the level manager looks up and keeps; input itself is read by the
+// crowd's swipe detector.
+#pragma once
+
+#include "platform/GameObject.h"
+
+class InputController : public engine::Component {};

@@ -1,0 +1,13 @@
+// Reports to the publisher's services; skipped silently when there is no manager.
+#include "flow/SDKTracking.h"
+
+#include "platform/Engine.h"
+#include "platform/Publisher.h"
+
+void SDKTracking::TrackLevelStart(int num) {
+  if (auto* p = engine::Eng().publisher()) p->LevelStart(num);
+}
+
+void SDKTracking::TrackLevelEnd(bool win) {
+  if (auto* p = engine::Eng().publisher()) p->LevelFinish(win, 0.0f);
+}

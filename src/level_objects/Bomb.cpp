@@ -1,0 +1,55 @@
+// A bomb's idle loops and its flight into Santa's bag, which explodes the bag.
+#include "level_objects/Bomb.h"
+
+#include "characters/SantaBag.h"
+#include "flow/Utils.h"
+#include "platform/Engine.h"
+
+using engine::Vector3;
+
+void Bomb::Start() {
+  IdleBounce();
+  IdleRotation();
+}
+
+void Bomb::IdleBounce() {
+  if (!_meshRenderer) return;
+  engine::Transform& model = _meshRenderer->transform();
+  _idleIdleBounceSequence = Utils::Utils::PrepareSequence(_idleIdleBounceSequence);
+  _idleIdleBounceSequence
+      .Append(engine::tw::MoveLocalY(model, model.localPosition().y + bounceYRange, bounceYDuration))
+      .SetLoops(-1, engine::LoopType::Yoyo)
+      .SetLink(&gameObject());
+}
+
+void Bomb::IdleRotation() {
+  if (!_meshRenderer) return;
+  engine::Transform& model = _meshRenderer->transform();
+  _idleIdleRotationSequence = Utils::Utils::PrepareSequence(_idleIdleRotationSequence);
+  _idleIdleRotationSequence
+      .Append(engine::tw::RotateLocal(model, Vector3(0, 360, 0), bounceRotationDuration,
+                                      engine::RotateMode::FastBeyond360))
+      .SetLoops(-1, engine::LoopType::Restart)
+      .SetLink(&gameObject());
+}
+
+void Bomb::MoveToSantaBag(SantaBag* santaBag) {
+  if (!santaBag) return;
+  if (collider) collider->gameObject().SetActive(false);
+  engine::Transform& t = transform();
+  engine::Transform* opening = santaBag->BagEnterPosition();
+  if (opening) t.SetParent(opening, true);
+  _idleIdleBounceSequence.Kill();
+  _idleIdleRotationSequence.Kill();
+
+  // Unlike a gift, the bomb keeps its size on the way and shrinks only to half inside.
+  _moveToBagSequence = Utils::Utils::PrepareSequence(_moveToBagSequence);
+  const float d = jumpDurationToBag;
+  engine::Sequence& seq = _moveToBagSequence;
+  seq.Append(engine::tw::JumpLocal(t, Vector3(0, 0, 0), jumpPowerToBag, 1, d));
+  seq.Append(engine::tw::MoveLocalY(t, -0.5f, d * moveInsideBagTime));
+  seq.Join(engine::tw::ScaleTo(t, t.localScale() * 0.5f, moveInsideBagTime));
+  seq.AppendCallback([santaBag] { santaBag->BombReachBag(); });
+  seq.AppendCallback([this] { gameObject().SetActive(false); });
+  seq.SetLink(&gameObject());
+}

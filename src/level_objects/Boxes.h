@@ -1,0 +1,21 @@
+// A pile of boxes on the road: absorbs a few hits, then bursts apart.
+#pragma once
+
+#include <vector>
+
+#include "level_objects/IObstacle.h"
+#include "platform/Physics.h"
+
+class Boxes : public engine::Component, public IObstacle {
+ public:
+  int health = 3;                           // hits left
+  engine::Collider* hitCollider = nullptr;  // "IObstacle", on a child object
+  float explosionForce = 3;                 // the force applied is 100 times this
+  std::vector<engine::Rigidbody*> _boxesRb;
+  engine::Transform* explosionForcePoint = nullptr;
+
+  void ChildHitObstacle() override;
+
+ private:
+  void LostAllHealth();
+};

@@ -1,0 +1,33 @@
+// The cart's roll across the road and its burst when its health runs out.
+#include "level_objects/Cart.h"
+
+#include "level_objects/ObstacleBurst.h"
+
+void Cart::ChildHitObstacle() {
+  health -= 1;
+  if (health <= 0) LostAllHealth();
+}
+
+void Cart::LostAllHealth() {
+  // The roll stops where it is before the cart flies off.
+  _movingTween.Kill();
+  if (hitCollider) hitCollider->SetEnabled(false);
+  const engine::Vector3 centre =
+      explosionForcePoint ? explosionForcePoint->position() : transform().position();
+  BurstBody(rb, explosionForce, centre);
+}
+
+void Cart::OnTriggerEnter(engine::Collider& other) {
+  if (_triggered || !other.CompareTag("CrowdCollider")) return;
+  _triggered = true;
+  StartMovement();
+}
+
+void Cart::StartMovement() {
+  if (!objectToMove) return;
+  // To the mirror position across the road's centre line, at a fixed speed.
+  const float x = objectToMove->position().x;
+  _movingTween = engine::tw::MoveX(*objectToMove, -x, speedOfMovement)
+                     .SetSpeedBased()
+                     .SetEase(engine::Ease::InOutSine);
+}

@@ -1,0 +1,101 @@
+// A gift's idle loops, its flight into Santa's bag and the set-ups for gifts that
+// Santa and his bag create.
+#include "level_objects/Gift.h"
+
+#include "characters/SantaBag.h"
+#include "flow/Utils.h"
+#include "level_objects/StoreShelf.h"
+#include "platform/Engine.h"
+
+using engine::Vector3;
+
+void Gift::Start() {
+  if (_spawnedFromSide) return;
+  IdleBounce();
+  IdleRotation();
+}
+
+void Gift::IdleBounce() {
+  if (!_meshRenderer) return;
+  engine::Transform& model = _meshRenderer->transform();
+  _idleIdleBounceSequence = Utils::Utils::PrepareSequence(_idleIdleBounceSequence);
+  _idleIdleBounceSequence
+      .Append(engine::tw::MoveLocalY(model, model.localPosition().y + bounceYRange, bounceYDuration))
+      .SetLoops(-1, engine::LoopType::Yoyo)
+      .SetLink(&gameObject());
+}
+
+void Gift::IdleRotation() {
+  if (!_meshRenderer) return;
+  engine::Transform& model = _meshRenderer->transform();
+  _idleIdleRotationSequence = Utils::Utils::PrepareSequence(_idleIdleRotationSequence);
+  _idleIdleRotationSequence
+      .Append(engine::tw::RotateLocal(model, Vector3(0, 360, 0), bounceRotationDuration,
+                                      engine::RotateMode::FastBeyond360))
+      .SetLoops(-1, engine::LoopType::Restart)
+      .SetLink(&gameObject());
+}
+
+void Gift::SwitchOffPickup() {
+  if (collider) collider->gameObject().SetActive(false);
+}
+
+void Gift::KillSequences() {
+  _idleIdleBounceSequence.Kill();
+  _idleIdleRotationSequence.Kill();
+  _moveToBagSequence.Kill();
+}
+
+void Gift::MoveToSantaBag(SantaBag* santaBag) {
+  if (!santaBag) return;
+  // Off first, so a second contact in the same step cannot take the gift twice.
+  SwitchOffPickup();
+  engine::Transform& t = transform();
+  engine::Transform* opening = santaBag->BagEnterPosition();
+  if (opening) t.SetParent(opening, true);
+  // The row's heart leaves at the pickup, before the gift reaches the bag.
+  if (_shelf) _shelf->GiftCollected(_floor);
+  _idleIdleBounceSequence.Kill();
+  _idleIdleRotationSequence.Kill();
+
+  _moveToBagSequence = Utils::Utils::PrepareSequence(_moveToBagSequence);
+  const Vector3 s = t.localScale();
+  const float d = jumpDurationToBag;
+  engine::Sequence& seq = _moveToBagSequence;
+  seq.Append(engine::tw::JumpLocal(t, Vector3(0, 0, 0), jumpPowerToBag, 1, d));
+  seq.Join(engine::tw::ScaleTo(t, s * 1.2f, d * 0.2f));
+  // The shrink starts when the growth ends and ends with the jump.
+  seq.Insert(d * 0.2f, engine::tw::ScaleTo(t, s * 0.5f, d * 0.8f));
+  seq.Append(engine::tw::MoveLocalY(t, -0.5f, d * moveInsideBagTime));
+  seq.Join(engine::tw::ScaleTo(t, Vector3(0, 0, 0), moveInsideBagTime));
+  seq.AppendCallback([santaBag] { santaBag->GiftReachBag(); });
+  seq.AppendCallback([this] { gameObject().SetActive(false); });
+  seq.SetLink(&gameObject());
+}
+
+void Gift::GiveShelf(StoreShelf* shelf, int floor) {
+  _shelf = shelf;
+  _floor = floor;
+}
+
+void Gift::SpawnedFromBomb() {
+  SwitchOffPickup();
+  KillSequences();
+}
+
+void Gift::SpawnedFromSanta() {
+  _spawnedFromSide = true;
+  SpawnedFromBomb();
+}
+
+void Gift::DropToFloor() {
+  _spawnedFromSide = true;
+  SwitchOffPickup();
+  KillSequences();
+  if (collisionCollider) collisionCollider->SetEnabled(true);
+  if (!collisionRigidbody) return;
+  collisionRigidbody->SetKinematic(false);
+  // Diagonally up and forward along the gift's own axes, which follow Santa's facing.
+  const engine::Transform& t = transform();
+  collisionRigidbody->AddForce(3.0f * t.up() + 3.0f * t.forward(), engine::ForceMode::Impulse);
+}

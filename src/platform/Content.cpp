@@ -1,0 +1,638 @@
+// Scene and prefab files: JSON objects with components and designer values. Every
+// refusal names the file and either the line (parse errors) or the object path and
+// field, and leaves nothing of the refused scene behind.
+#include "platform/Content.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+struct ObjectDesc {
+  json j;
+  std::string file;
+};
+
+namespace {
+
+constexpr size_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxPrefabDepth = 16;
+
+// "file:line:col: message" for a parse error at byte `pos`.
+std::string ParseErrorAt(const std::string& file, const std::string& text, size_t pos,
+                         const std::string& what) {
+  int line = 1, col = 1;
+  for (size_t i = 0; i < pos && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
+}
+
+bool ParseJson(const std::string& file, const std::string& text, json& out, std::string& error) {
+  try {
+    out = json::parse(text);
+    return true;
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    size_t p = what.find("syntax error");
+    if (p != std::string::npos) what = what.substr(p);
+    size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+    error = ParseErrorAt(file, text, byte, what);
+    return false;
+  } catch (const std::exception& e) {
+    error = file + ": " + e.what();
+    return false;
+  }
+}
+
+std::string Stem(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string f = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = f.find_last_of('.');
+  return dot == std::string::npos ? f : f.substr(0, dot);
+}
+
+std::string PathOf(const GameObject& g) {
+  std::string p = g.name();
+  for (const Transform* t = g.transform().parent(); t; t = t->parent())
+    p = t->gameObject().name() + "/" + p;
+  return p;
+}
+
+// A designer value waiting for every object of the build to exist.
+struct PendingField {
+  Component* component;
+  const FieldDesc* field;
+  const json* value;
+  GameObject* scope;  // prefab instance root, or null for scene paths
+  std::string where;  // "file: object X: component T"
+};
+
+class Builder {
+ public:
+  Builder(const Content& content, Engine& engine, std::vector<GameObject*>& created)
+      : content_(content), engine_(engine), created_(created) {}
+
+  bool Fail(const std::string& e) {
+    if (error_.empty()) error_ = e;
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+  // Builds one object description under `parent`. `scope` is the root of the prefab
+  // instance the description belongs to (null inside a scene file).
+  GameObject* Build(const json& j, const std::string& file, Transform* parent, GameObject* scope,
+                    int depth, bool prefabRoot = false) {
+    std::string here = file + ": object " + (parent ? PathOf(parent->gameObject()) + "/" : std::string());
+    if (!j.is_object()) {
+      Fail(here + "?: an object description must be a JSON object");
+      return nullptr;
+    }
+    GameObject* go = nullptr;
+    if (j.contains("prefab")) {
+      const json& pn = j["prefab"];
+      if (!pn.is_string()) {
+        Fail(here + "?: \"prefab\" must be a prefab name");
+        return nullptr;
+      }
+      const Prefab* p = content_.FindPrefab(pn.get<std::string>());
+      if (!p) {
+        Fail(here + "?: unknown prefab \"" + pn.get<std::string>() + "\"");
+        return nullptr;
+      }
+      if (depth >= kMaxPrefabDepth) {
+        Fail(here + "?: prefab \"" + p->name + "\" nests deeper than " + std::to_string(kMaxPrefabDepth));
+        return nullptr;
+      }
+      // The prefab's own values resolve inside the prefab; this description's
+      // overrides resolve where the instance is written.
+      go = Build(p->root->j, p->file, parent, nullptr, depth + 1, /*prefabRoot=*/true);
+      if (!go) return nullptr;
+      if (!Apply(j, file, *go, prefabRoot ? go : scope, /*instance=*/true, depth)) return nullptr;
+      return go;
+    }
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    if (name.empty()) {
+      Fail(here + "?: every object needs a \"name\"");
+      return nullptr;
+    }
+    go = engine_.CreateObject(name, parent);
+    created_.push_back(go);
+    // Inside a prefab file, references resolve below the prefab's root.
+    if (!Apply(j, file, *go, prefabRoot ? go : scope, false, depth)) return nullptr;
+    return go;
+  }
+
+  // Applies name, tag, transform, components and children of `j` to `go`.
+  bool Apply(const json& j, const std::string& file, GameObject& go, GameObject* scope, bool instance,
+             int depth) {
+    static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
+                                  "components", "children", "prefab", "overrides"};
+    std::string here = file + ": object " + PathOf(go);
+    for (auto& [k, v] : j.items()) {
+      (void)v;
+      if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* s) { return k == s; }) ==
+          std::end(kKeys))
+        return Fail(here + ": unknown key \"" + k + "\"");
+    }
+    if (instance && j.contains("name")) {
+      if (!j["name"].is_string()) return Fail(here + ": \"name\" must be a string");
+      go.SetName(j["name"].get<std::string>());
+      here = file + ": object " + PathOf(go);
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) return Fail(here + ": \"tag\" must be a string");
+      go.SetTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) return Fail(here + ": \"active\" must be true or false");
+      go.SetActive(j["active"].get<bool>());
+    }
+    Vector3 v3;
+    if (j.contains("position")) {
+      if (!ReadVec3(j["position"], v3)) return Fail(here + ": \"position\" must be [x, y, z]");
+      go.transform().SetLocalPosition(v3);
+    }
+    if (j.contains("rotation")) {
+      if (!ReadVec3(j["rotation"], v3)) return Fail(here + ": \"rotation\" must be [x, y, z] degrees");
+      go.transform().SetLocalEulerAngles(v3);
+    }
+    if (j.contains("scale")) {
+      if (j["scale"].is_number()) {
+        float s = j["scale"].get<float>();
+        v3 = Vector3(s);
+      } else if (!ReadVec3(j["scale"], v3)) {
+        return Fail(here + ": \"scale\" must be [x, y, z] or a number");
+      }
+      go.transform().SetLocalScale(v3);
+    }
+    if (j.contains("components")) {
+      const json& cs = j["components"];
+      if (!cs.is_array()) return Fail(here + ": \"components\" must be a list");
+      for (const json& c : cs) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          return Fail(here + ": each component needs a \"type\"");
+        std::string tn = c["type"].get<std::string>();
+        const ComponentType* type = engine_.registry().Find(tn);
+        if (!type) return Fail(here + ": unknown component \"" + tn + "\"");
+        Component* comp = nullptr;
+        if (instance)
+          for (auto& existing : go.components())
+            if (existing->type() == type) {
+              comp = existing.get();
+              break;
+            }
+        if (!comp) comp = go.AddComponent(*type);
+        std::string where = here + ": component " + tn;
+        for (auto& [fname, fval] : c.items()) {
+          if (fname == "type") continue;
+          const FieldDesc* f = type->FindField(fname);
+          if (!f) return Fail(where + ": unknown field \"" + fname + "\"");
+          pending_.push_back({comp, f, &fval, scope, where});
+        }
+      }
+    }
+    if (j.contains("children")) {
+      const json& ch = j["children"];
+      if (!ch.is_array()) return Fail(here + ": \"children\" must be a list");
+      for (const json& c : ch)
+        if (!Build(c, file, &go.transform(), scope, depth)) return false;
+    }
+    if (j.contains("overrides")) {
+      // [{"path": "Label", "components": [...], "active": false, ...}] below an instance.
+      const json& ov = j["overrides"];
+      if (!instance || !ov.is_array()) return Fail(here + ": \"overrides\" must be a list on a prefab instance");
+      for (const json& o : ov) {
+        if (!o.is_object() || !o.contains("path") || !o["path"].is_string())
+          return Fail(here + ": each override needs a \"path\"");
+        Transform* t = go.transform().Find(o["path"].get<std::string>());
+        if (!t) return Fail(here + ": override path \"" + o["path"].get<std::string>() + "\" names no object");
+        json rest = o;
+        rest.erase("path");
+        overrideStore_.push_back(std::make_unique<json>(std::move(rest)));
+        if (!Apply(*overrideStore_.back(), file, t->gameObject(), scope, true, depth)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Resolves every designer value now that all objects exist.
+  bool ResolveAll() {
+    for (PendingField& p : pending_)
+      if (!ApplyField(p)) return false;
+    return true;
+  }
+
+  std::vector<PendingField> pending_;
+
+ private:
+  static bool ReadVec3(const json& j, Vector3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (int i = 0; i < 3; ++i)
+      if (!j[i].is_number()) return false;
+    out = Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    return true;
+  }
+
+  GameObject* ResolveObject(const std::string& path, GameObject* scope) const {
+    if (scope) {
+      if (path.empty() || path == ".") return scope;
+      Transform* t = scope->transform().Find(path);
+      return t ? &t->gameObject() : nullptr;
+    }
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* g : created_) {
+      if (g->transform().parent() || g->name() != first) continue;
+      if (slash == std::string::npos) return g;
+      if (Transform* t = g->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+
+  bool ApplyField(PendingField& p) {
+    const FieldDesc& f = *p.field;
+    const json& v = *p.value;
+    void* m = f.member(*p.component);
+    std::string where = p.where + ": field \"" + f.name + "\"";
+    auto bad = [&](const char* expected) { return Fail(where + ": expected " + expected); };
+    auto object = [&](const json& e, GameObject*& out) {
+      if (e.is_null()) {
+        out = nullptr;
+        return true;
+      }
+      if (!e.is_string()) return bad("an object path");
+      out = ResolveObject(e.get<std::string>(), p.scope);
+      if (!out) return Fail(where + ": \"" + e.get<std::string>() + "\" names no object");
+      return true;
+    };
+    auto component = [&](const json& e, Component*& out) {
+      GameObject* g = nullptr;
+      if (!object(e, g)) return false;
+      out = nullptr;
+      if (!g) return true;
+      for (auto& c : g->components())
+        if (f.accepts(*c)) {
+          out = c.get();
+          return true;
+        }
+      return Fail(where + ": object \"" + e.get<std::string>() + "\" has no component of the field's type");
+    };
+    auto prefab = [&](const json& e, const Prefab*& out) {
+      if (e.is_null()) {
+        out = nullptr;
+        return true;
+      }
+      if (!e.is_string()) return bad("a prefab name");
+      out = content_.FindPrefab(e.get<std::string>());
+      if (!out) return Fail(where + ": unknown prefab \"" + e.get<std::string>() + "\"");
+      return true;
+    };
+    auto vec3 = [&](const json& e, Vector3& out) { return ReadVec3(e, out) ? true : bad("[x, y, z]"); };
+    switch (f.kind) {
+      case FieldKind::Int:
+        if (!v.is_number_integer()) return bad("an integer");
+        if (v.get<long long>() > INT32_MAX || v.get<long long>() < INT32_MIN) return bad("an integer in range");
+        *static_cast<int*>(m) = v.get<int>();
+        return true;
+      case FieldKind::Float:
+        if (!v.is_number()) return bad("a number");
+        *static_cast<float*>(m) = v.get<float>();
+        return true;
+      case FieldKind::Bool:
+        if (!v.is_boolean()) return bad("true or false");
+        *static_cast<bool*>(m) = v.get<bool>();
+        return true;
+      case FieldKind::String:
+        if (!v.is_string()) return bad("a string");
+        *static_cast<std::string*>(m) = v.get<std::string>();
+        return true;
+      case FieldKind::Vec3:
+        return vec3(v, *static_cast<Vector3*>(m));
+      case FieldKind::Enum: {
+        if (v.is_number_integer()) {
+          int n = v.get<int>();
+          for (auto& e : f.enumNames)
+            if (e.second == n) {
+              *static_cast<int*>(m) = n;
+              return true;
+            }
+          return bad("one of the enumeration's values");
+        }
+        if (!v.is_string()) return bad("an enumeration name");
+        for (auto& e : f.enumNames)
+          if (e.first == v.get<std::string>()) {
+            *static_cast<int*>(m) = e.second;
+            return true;
+          }
+        return Fail(where + ": \"" + v.get<std::string>() + "\" is not one of its names");
+      }
+      case FieldKind::Object:
+        return object(v, *static_cast<GameObject**>(m));
+      case FieldKind::TransformRef: {
+        GameObject* g = nullptr;
+        if (!object(v, g)) return false;
+        *static_cast<Transform**>(m) = g ? &g->transform() : nullptr;
+        return true;
+      }
+      case FieldKind::ComponentRef: {
+        Component* c = nullptr;
+        if (!component(v, c)) return false;
+        f.assign(m, c);
+        return true;
+      }
+      case FieldKind::PrefabRef:
+        return prefab(v, *static_cast<const Prefab**>(m));
+      default:
+        break;
+    }
+    if (!v.is_array()) return bad("a list");
+    switch (f.kind) {
+      case FieldKind::IntList: {
+        auto& out = *static_cast<std::vector<int>*>(m);
+        out.clear();
+        for (auto& e : v) {
+          if (!e.is_number_integer()) return bad("a list of integers");
+          out.push_back(e.get<int>());
+        }
+        return true;
+      }
+      case FieldKind::FloatList: {
+        auto& out = *static_cast<std::vector<float>*>(m);
+        out.clear();
+        for (auto& e : v) {
+          if (!e.is_number()) return bad("a list of numbers");
+          out.push_back(e.get<float>());
+        }
+        return true;
+      }
+      case FieldKind::Vec3List: {
+        auto& out = *static_cast<std::vector<Vector3>*>(m);
+        out.clear();
+        for (auto& e : v) {
+          Vector3 x;
+          if (!vec3(e, x)) return false;
+          out.push_back(x);
+        }
+        return true;
+      }
+      case FieldKind::ObjectList: {
+        auto& out = *static_cast<std::vector<GameObject*>*>(m);
+        out.clear();
+        for (auto& e : v) {
+          GameObject* g = nullptr;
+          if (!object(e, g)) return false;
+          out.push_back(g);
+        }
+        return true;
+      }
+      case FieldKind::TransformList: {
+        auto& out = *static_cast<std::vector<Transform*>*>(m);
+        out.clear();
+        for (auto& e : v) {
+          GameObject* g = nullptr;
+          if (!object(e, g)) return false;
+          out.push_back(g ? &g->transform() : nullptr);
+        }
+        return true;
+      }
+      case FieldKind::ComponentList: {
+        f.clear(m);
+        for (auto& e : v) {
+          Component* c = nullptr;
+          if (!component(e, c)) return false;
+          f.assign(m, c);
+        }
+        return true;
+      }
+      case FieldKind::PrefabList: {
+        auto& out = *static_cast<std::vector<const Prefab*>*>(m);
+        out.clear();
+        for (auto& e : v) {
+          const Prefab* pf = nullptr;
+          if (!prefab(e, pf)) return false;
+          out.push_back(pf);
+        }
+        return true;
+      }
+      default:
+        return bad("a value of a known kind");
+    }
+  }
+
+  const Content& content_;
+  Engine& engine_;
+  std::vector<GameObject*>& created_;
+  std::string error_;
+  std::vector<std::unique_ptr<json>> overrideStore_;
+};
+
+// Runs the designer checks of every component built, then the scene-wide checks.
+bool RunChecks(Engine& engine, const std::vector<GameObject*>& created, const std::string& file,
+               bool sceneChecks, std::string& error) {
+  for (GameObject* g : created)
+    for (auto& c : g->components()) {
+      const ComponentType* t = c->type();
+      if (!t) continue;
+      for (auto& check : t->checks) {
+        std::string why = check(*c);
+        if (!why.empty()) {
+          error = file + ": object " + PathOf(*g) + ": component " + t->name + ": " + why;
+          return false;
+        }
+      }
+    }
+  if (!sceneChecks) return true;
+  std::vector<GameObject*> roots;
+  for (GameObject* g : created)
+    if (!g->transform().parent()) roots.push_back(g);
+  for (auto& check : engine.registry().sceneChecks()) {
+    std::string why = check(engine, roots);
+    if (!why.empty()) {
+      error = file + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------- Content ----------
+
+bool Content::ReadFile(const std::string& file, std::string& text, std::string& error) const {
+  auto it = inline_.find(file);
+  if (it != inline_.end()) {
+    text = it->second;
+    return true;
+  }
+  std::string path = dir_.empty() ? file : dir_ + "/" + file;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = file + ": cannot read the file";
+    return false;
+  }
+  if (static_cast<size_t>(st.st_size) > kMaxFileBytes) {
+    error = file + ": file is larger than 16 MiB";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot read the file";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+bool Content::Open(const std::string& dir, std::string& error) {
+  dir_ = dir;
+  build_.clear();
+  prefabs_.clear();
+  std::string text;
+  if (!ReadFile("build.json", text, error)) {
+    error = dir + "/build.json: cannot read the build list";
+    return false;
+  }
+  json j;
+  if (!ParseJson("build.json", text, j, error)) return false;
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty()) {
+    error = "build.json: needs \"scenes\": a non-empty list of scene files";
+    return false;
+  }
+  for (auto& s : j["scenes"]) {
+    if (!s.is_string()) {
+      error = "build.json: every scene entry must be a file name";
+      return false;
+    }
+    std::string f = s.get<std::string>();
+    if (f.find("..") != std::string::npos || (!f.empty() && f[0] == '/')) {
+      error = "build.json: scene file \"" + f + "\" must be a path inside the content folder";
+      return false;
+    }
+    build_.push_back(f);
+  }
+  // Prefabs: every prefabs/*.json, named after the file.
+  std::string pdir = dir + "/prefabs";
+  std::vector<std::string> files;
+  if (DIR* d = ::opendir(pdir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 5 && n.substr(n.size() - 5) == ".json") files.push_back(n);
+    }
+    ::closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  for (auto& n : files) {
+    std::string file = "prefabs/" + n;
+    if (!ReadFile(file, text, error)) return false;
+    if (!AddPrefabFile(Stem(n), file, text, error)) return false;
+  }
+  return true;
+}
+
+bool Content::AddPrefabText(const std::string& name, const std::string& text, std::string& error) {
+  return AddPrefabFile(name, "prefab " + name, text, error);
+}
+
+bool Content::AddPrefabFile(const std::string& name, const std::string& file, const std::string& text,
+                            std::string& error) {
+  json j;
+  if (!ParseJson(file, text, j, error)) return false;
+  if (!j.is_object()) {
+    error = file + ": a prefab must be one object description";
+    return false;
+  }
+  if (!j.contains("name")) j["name"] = name;
+  auto p = std::make_unique<Prefab>();
+  p->name = name;
+  p->file = file;
+  p->root = std::make_shared<ObjectDesc>(ObjectDesc{std::move(j), file});
+  prefabs_[name] = std::move(p);
+  return true;
+}
+
+const Prefab* Content::FindPrefab(const std::string& name) const {
+  auto it = prefabs_.find(name);
+  return it == prefabs_.end() ? nullptr : it->second.get();
+}
+
+bool Content::ParseScene(int buildIndex, SceneFile& out, std::string& error) const {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    error = "scene " + std::to_string(buildIndex) + " is not in the build";
+    return false;
+  }
+  const std::string& file = build_[buildIndex];
+  std::string text;
+  if (!ReadFile(file, text, error)) return false;
+  json j;
+  if (!ParseJson(file, text, j, error)) return false;
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    error = file + ": a scene needs \"objects\": a list of object descriptions";
+    return false;
+  }
+  out.file = file;
+  out.objects.clear();
+  for (auto& o : j["objects"]) out.objects.push_back(std::make_shared<ObjectDesc>(ObjectDesc{o, file}));
+  return true;
+}
+
+bool Content::BuildScene(Engine& engine, const SceneFile& scene, std::vector<GameObject*>& created,
+                         std::string& error) const {
+  Builder b(*this, engine, created);
+  for (auto& o : scene.objects)
+    if (!b.Build(o->j, scene.file, nullptr, nullptr, 0)) {
+      error = b.error();
+      return false;
+    }
+  if (!b.ResolveAll()) {
+    error = b.error();
+    return false;
+  }
+  return RunChecks(engine, created, scene.file, true, error);
+}
+
+GameObject* Content::BuildPrefab(Engine& engine, const Prefab& prefab, Transform* parent,
+                                 std::vector<GameObject*>& created, std::string& error) const {
+  Builder b(*this, engine, created);
+  GameObject* root = b.Build(prefab.root->j, prefab.file, parent, nullptr, 0, /*prefabRoot=*/true);
+  if (!root || !b.ResolveAll()) {
+    error = b.error();
+    return nullptr;
+  }
+  if (!RunChecks(engine, created, prefab.file, false, error)) return nullptr;
+  return root;
+}
+
+std::vector<std::string> Content::ValidateAll(const Registry& registry) const {
+  std::vector<std::string> problems;
+  for (int i = 0; i < sceneCount(); ++i) {
+    Engine scratch(registry);
+    scratch.SetContent(const_cast<Content*>(this));
+    SceneFile scene;
+    std::string err;
+    std::vector<GameObject*> created;
+    scratch.BeginBuild();
+    if (!ParseScene(i, scene, err) || !BuildScene(scratch, scene, created, err)) problems.push_back(err);
+  }
+  return problems;
+}
+
+}  // namespace engine

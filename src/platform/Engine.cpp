@@ -1,0 +1,356 @@
+// The frame loop and object bookkeeping of the engine.
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Content.h"
+#include "platform/Haptics.h"
+#include "platform/Physics.h"
+#include "platform/Publisher.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine& Engine::Current() { return *gCurrent; }
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+Engine::Engine(const Registry& registry) : registry_(registry) {
+  previous_ = gCurrent;
+  gCurrent = this;
+  tweens_ = std::make_unique<TweenEngine>(*this);
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  haptics_ = std::make_unique<NullHaptics>();
+}
+
+Engine::~Engine() {
+  Engine* saved = gCurrent;
+  gCurrent = this;
+  std::vector<GameObject*> all;
+  for (auto& o : objects_) all.push_back(o.get());
+  DestroyNow(all);
+  tweens_.reset();
+  physics_.reset();
+  gCurrent = saved == this ? previous_ : saved;
+}
+
+void Engine::SetHaptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }
+void Engine::SetPublisher(std::unique_ptr<PublisherServices> p) { publisher_ = std::move(p); }
+
+// ---------- frame ----------
+
+void Engine::Frame(float dt) {
+  Engine* saved = gCurrent;
+  gCurrent = this;
+  log.SetFrame(time.frameCount);
+  events.SetFrame(time.frameCount);
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = dt * time.timeScale;
+
+  // 1. input
+  pointer_ = pointerInput.BeginFrame();
+
+  // 2. fixed steps of scaled time; none at time scale 0
+  fixedAccumulator_ += dt * time.timeScale;
+  const float step = time.fixedDeltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ >= step - 1e-7f && steps < 5) {
+    time.inFixedStep = true;
+    float saveDelta = time.deltaTime;
+    time.deltaTime = step;
+    physics_->Step(step);
+    time.deltaTime = saveDelta;
+    time.inFixedStep = false;
+    fixedAccumulator_ -= step;
+    ++steps;
+  }
+  if (steps == 5 && fixedAccumulator_ > step) fixedAccumulator_ = 0;  // spiral guard
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+  // 3. starts, then updates in creation order
+  RunStarts();
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+
+  // 4. tweens
+  tweens_->Update(dt * time.timeScale, dt);
+
+  // 5. late updates, then deferred work
+  const size_t m = components_.size();
+  for (size_t i = 0; i < m; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+  FlushDestroys();
+  if (pendingScene_ >= 0) {
+    int idx = pendingScene_;
+    pendingScene_ = -1;
+    std::string err;
+    if (!LoadSceneNow(idx, &err)) log.Write(LogLevel::Error, err);
+  }
+
+  time.time += dt * time.timeScale;
+  time.unscaledTime += dt;
+  ++time.frameCount;
+  gCurrent = saved;
+}
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+// ---------- objects ----------
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* go = objects_.back().get();
+  if (parent) go->transform().SetParent(parent, false);
+  return go;
+}
+
+void Engine::Destroy(GameObject* go) {
+  if (!go || go->destroyed_) return;
+  destroyQueue_.push_back(go);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  // Only root objects survive; a child is detached first, keeping its pose.
+  go->transform().SetParent(nullptr, true);
+  go->dontDestroy_ = true;
+}
+
+void Engine::FlushDestroys() {
+  if (destroyQueue_.empty()) return;
+  std::vector<GameObject*> q;
+  q.swap(destroyQueue_);
+  DestroyNow(q);
+}
+
+void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
+  // Gather each root with its subtree, once.
+  std::vector<GameObject*> dying;
+  std::vector<Transform*> stack;
+  for (GameObject* r : roots) {
+    if (!r || r->destroyed_) continue;
+    stack.push_back(&r->transform());
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      GameObject& g = t->gameObject();
+      if (g.destroyed_) continue;
+      g.destroyed_ = true;
+      dying.push_back(&g);
+      for (Transform* c : t->children_) stack.push_back(c);
+    }
+  }
+  if (dying.empty()) return;
+  if (tweens_) tweens_->OnObjectsDestroyed();
+  for (GameObject* g : dying)
+    for (auto& c : g->components_) {
+      if (c->awoken_) {
+        if (c->lastActive_) {
+          c->lastActive_ = false;
+          c->OnDisable();
+        }
+        c->OnDestroy();
+      }
+      c->destroyed_ = true;
+    }
+  // Detach the dying from living parents; children of dying objects go with them.
+  for (GameObject* g : dying) {
+    Transform* p = g->transform_.parent_;
+    if (p && !p->gameObject().destroyed_) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &g->transform_), sib.end());
+    }
+  }
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [](Component* c) { return c->destroyed_; }),
+                    components_.end());
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [](GameObject* g) { return g->destroyed_; }),
+                      destroyQueue_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<GameObject>& g) { return g->destroyed_; }),
+                 objects_.end());
+}
+
+void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void Engine::AwakeIfReady(Component& c) {
+  if (c.destroyed_ || c.awoken_ || !c.gameObject().activeInHierarchy()) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (!c.destroyed_ && c.isActiveAndEnabled() && !c.lastActive_) {
+    c.lastActive_ = true;
+    c.OnEnable();
+  }
+}
+
+void Engine::OnActivationChanged(GameObject& go) {
+  if (building()) return;
+  std::vector<Transform*> stack{&go.transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& g = t->gameObject();
+    if (g.destroyed_) continue;
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+      Component& c = *g.components_[i];
+      if (!c.awoken_) {
+        AwakeIfReady(c);
+        continue;
+      }
+      NotifyEnabledChanged(c);
+    }
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+void Engine::NotifyEnabledChanged(Component& c) {
+  if (!c.awoken_ || c.destroyed_) return;
+  bool active = c.isActiveAndEnabled();
+  if (active == c.lastActive_) return;
+  c.lastActive_ = active;
+  if (active) c.OnEnable();
+  else c.OnDisable();
+}
+
+void Engine::EndBuild(const std::vector<GameObject*>& created) {
+  if (building_ > 0) --building_;
+  if (building_ > 0) return;
+  for (GameObject* g : created) {
+    if (g->destroyed_) continue;
+    for (size_t i = 0; i < g->components_.size(); ++i) AwakeIfReady(*g->components_[i]);
+  }
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  if (!content_) {
+    log.Write(LogLevel::Error, "cannot instantiate prefab " + prefab.name + ": no content");
+    return nullptr;
+  }
+  std::vector<GameObject*> created;
+  std::string err;
+  BeginBuild();
+  GameObject* root = content_->BuildPrefab(*this, prefab, parent, created, err);
+  if (!root) {
+    --building_;
+    log.Write(LogLevel::Error, err);
+    DestroyNow(created);
+    return nullptr;
+  }
+  EndBuild(created);
+  return root;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  if (!content_) return Instantiate(prefab, parent);
+  std::vector<GameObject*> created;
+  std::string err;
+  BeginBuild();
+  GameObject* root = content_->BuildPrefab(*this, prefab, parent, created, err);
+  if (!root) {
+    --building_;
+    log.Write(LogLevel::Error, err);
+    DestroyNow(created);
+    return nullptr;
+  }
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  EndBuild(created);
+  return root;
+}
+
+GameObject* Engine::FindObject(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (auto& o : objects_) {
+    GameObject* g = o.get();
+    if (g->destroyed_ || g->name() != first) continue;
+    if (slash == std::string_view::npos) {
+      if (g->activeInHierarchy()) return g;
+      continue;
+    }
+    if (g->transform().parent()) continue;
+    Transform* t = g->transform().Find(path.substr(slash + 1));
+    if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+  std::vector<GameObject*> r;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && !o->transform().parent()) r.push_back(o.get());
+  return r;
+}
+
+// ---------- scenes ----------
+
+int Engine::sceneCount() const { return content_ ? content_->sceneCount() : 0; }
+
+void Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    log.Write(LogLevel::Error, "scene " + std::to_string(buildIndex) + " is not in the build (" +
+                                   std::to_string(sceneCount()) + " scenes)");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
+  Engine* saved = gCurrent;
+  gCurrent = this;
+  auto fail = [&](const std::string& e) {
+    loadError_ = e;
+    if (error) *error = e;
+    gCurrent = saved;
+    return false;
+  };
+  if (!content_) return fail("no content to load scene " + std::to_string(buildIndex) + " from");
+  if (buildIndex < 0 || buildIndex >= sceneCount())
+    return fail("scene " + std::to_string(buildIndex) + " is not in the build");
+  SceneFile scene;
+  std::string err;
+  if (!content_->ParseScene(buildIndex, scene, err)) return fail(err);
+  // Build the new scene beside the old one, so a refusal leaves the old one open.
+  std::vector<GameObject*> created;
+  BeginBuild();
+  bool ok = content_->BuildScene(*this, scene, created, err);
+  if (!ok) {
+    --building_;
+    DestroyNow(created);
+    return fail(err);
+  }
+  std::vector<GameObject*> old;
+  for (auto& o : objects_) {
+    GameObject* g = o.get();
+    if (g->destroyed_ || g->transform().parent() || g->dontDestroy_) continue;
+    if (std::find(created.begin(), created.end(), g) != created.end()) continue;
+    old.push_back(g);
+  }
+  DestroyNow(old);
+  activeScene_ = buildIndex;
+  loadError_.clear();
+  events.Emit("scene-load", {{"index", buildIndex}});
+  EndBuild(created);
+  gCurrent = saved;
+  return true;
+}
+
+}  // namespace engine

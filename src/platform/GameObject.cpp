@@ -1,0 +1,197 @@
+// Transforms, activation and component attachment.
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+// ---------- Transform ----------
+
+Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(Vector3 d) { localRotation_ = FromEuler(d); }
+
+Matrix4 Transform::LocalMatrix() const {
+  Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  m = glm::scale(m, localScale_);
+  return m;
+}
+
+Matrix4 Transform::LocalToWorld() const {
+  Matrix4 m = LocalMatrix();
+  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  return m;
+}
+
+Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return Vector3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+}
+
+void Transform::SetPosition(Vector3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = Vector3(parent_->WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+Quaternion Transform::rotation() const {
+  Quaternion q = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+Vector3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+void Transform::SetEulerAngles(Vector3 d) { SetRotation(FromEuler(d)); }
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return Vector3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  return Vector3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+Vector3 Transform::TransformDirection(Vector3 local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(Vector3 world) const {
+  return glm::inverse(rotation()) * world;
+}
+
+void Transform::LookAt(Vector3 worldPoint) {
+  Vector3 dir = worldPoint - position();
+  if (SqrDistance(worldPoint, position()) < 1e-12f) return;
+  SetRotation(LookRotation(dir));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  // Refuse cycles: a transform cannot become a child of its own descendant.
+  for (Transform* p = parent; p; p = p->parent_)
+    if (p == this) return;
+  Vector3 wp;
+  Quaternion wr;
+  Vector3 ws;
+  if (keepWorld) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
+  bool wasActive = go_->activeInHierarchy();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
+    auto safe = [](float a, float b) { return b == 0 ? a : a / b; };
+    localScale_ = Vector3(safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z));
+  }
+  if (wasActive != go_->activeInHierarchy()) go_->engine().OnActivationChanged(*go_);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->go_->name() == part && !c->go_->isDestroyed()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* p = this; p; p = p->parent_)
+    if (p == &ancestor) return true;
+  return false;
+}
+
+// ---------- Component ----------
+
+Transform& Component::transform() const { return go_->transform(); }
+
+void Component::SetEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (go_) go_->engine().NotifyEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();
+}
+
+// ---------- GameObject ----------
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  bool was = activeInHierarchy();
+  active_ = active;
+  if (was != activeInHierarchy()) engine_->OnActivationChanged(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
+  Component* raw = c.get();
+  raw->go_ = this;
+  raw->type_ = type ? type : engine_->registry().Find(std::type_index(typeid(*raw)));
+  components_.push_back(std::move(c));
+  engine_->RegisterComponent(raw);
+  if (!engine_->building()) engine_->AwakeIfReady(*raw);
+}
+
+Component* GameObject::AddComponent(const ComponentType& type) {
+  std::unique_ptr<Component> c = type.create();
+  Component* raw = c.get();
+  Attach(std::move(c), &type);
+  return raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,390 @@
+// Pools, the active lists and the kill rules of the tween engine.
+#include "platform/tween/TweenEngine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+using detail::SeqEntry;
+using detail::SequenceSlot;
+using detail::TweenKind;
+using detail::TweenSlot;
+
+namespace {
+// Children a fresh sequence slot holds before its entry list has to grow.
+constexpr size_t kEntriesPerSequence = 8;
+
+void BumpGen(uint32_t& gen) {
+  if (++gen == 0) gen = 1;  // 0 is the null handle
+}
+}  // namespace
+
+TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
+  SetCapacity(5000, 3500);
+  invokes_.reserve(64);
+}
+
+TweenEngine::~TweenEngine() = default;
+
+void TweenEngine::SetCapacity(int tweens, int sequences) {
+  if (tweens > TweenCapacity()) GrowTweens(static_cast<size_t>(tweens));
+  if (sequences > SequenceCapacity()) GrowSequences(static_cast<size_t>(sequences));
+}
+
+void TweenEngine::GrowTweens(size_t slots) {
+  size_t first = tweenChunks_.size() * kChunk;
+  while (tweenChunks_.size() * kChunk < slots)
+    tweenChunks_.push_back(std::make_unique<TweenSlot[]>(kChunk));
+  size_t total = tweenChunks_.size() * kChunk;
+  freeTweens_.reserve(total);
+  activeTweens_.reserve(total);
+  pendingTweens_.reserve(total);
+  // Lowest slots on top of the stack, so a fresh engine hands out 0, 1, 2, ...
+  for (size_t s = total; s > first; --s) freeTweens_.push_back(static_cast<uint32_t>(s - 1));
+}
+
+void TweenEngine::GrowSequences(size_t slots) {
+  size_t first = seqChunks_.size() * kChunk;
+  while (seqChunks_.size() * kChunk < slots) {
+    auto chunk = std::make_unique<SequenceSlot[]>(kChunk);
+    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].entries.reserve(kEntriesPerSequence);
+    seqChunks_.push_back(std::move(chunk));
+  }
+  size_t total = seqChunks_.size() * kChunk;
+  freeSequences_.reserve(total);
+  activeSequences_.reserve(total);
+  pendingSequences_.reserve(total);
+  for (size_t s = total; s > first; --s) freeSequences_.push_back(static_cast<uint32_t>(s - 1));
+}
+
+uint32_t TweenEngine::AllocTween() {
+  if (freeTweens_.empty()) {
+    int before = TweenCapacity();
+    GrowTweens(static_cast<size_t>(before) * 2);
+    engine_.log.Write(LogLevel::Warning, "Tween capacity of " + std::to_string(before) +
+                                             " reached: growing to " + std::to_string(TweenCapacity()));
+  }
+  uint32_t s = freeTweens_.back();
+  freeTweens_.pop_back();
+  return s;
+}
+
+uint32_t TweenEngine::AllocSequence() {
+  if (freeSequences_.empty()) {
+    int before = SequenceCapacity();
+    GrowSequences(static_cast<size_t>(before) * 2);
+    engine_.log.Write(LogLevel::Warning, "Sequence capacity of " + std::to_string(before) +
+                                             " reached: growing to " + std::to_string(SequenceCapacity()));
+  }
+  uint32_t s = freeSequences_.back();
+  freeSequences_.pop_back();
+  return s;
+}
+
+void TweenEngine::PushActive(std::vector<uint32_t>& list, uint32_t s, uint32_t& pos, bool tweens) {
+  // Outside the update loop the holes left by kills can be squeezed out first, so a
+  // burst of create-and-kill between two frames does not grow the list.
+  if (list.size() == list.capacity() && updating_ == 0) Compact(list, tweens);
+  pos = static_cast<uint32_t>(list.size());
+  list.push_back(s);
+}
+
+void TweenEngine::Compact(std::vector<uint32_t>& list, bool tweens) {
+  size_t w = 0;
+  for (size_t r = 0; r < list.size(); ++r) {
+    uint32_t s = list[r];
+    if (s == kTomb) continue;
+    if (tweens) T(s).activePos = static_cast<uint32_t>(w);
+    else S(s).activePos = static_cast<uint32_t>(w);
+    list[w++] = s;
+  }
+  list.resize(w);
+}
+
+Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
+  uint32_t s = AllocTween();
+  TweenSlot& t = T(s);
+  t.alive = true;
+  t.started = t.captured = t.complete = false;
+  t.ignoreTimeScale = false;
+  t.autoKill = true;
+  t.speedBased = false;
+  t.yoyo = false;
+  t.kind = kind;
+  t.ease = Ease::OutQuad;
+  t.mode = RotateMode::Fast;
+  t.axis = 0;
+  t.yOnly = false;
+  t.seqDone = false;
+  t.loops = 1;
+  t.loopIndex = 0;
+  t.duration = duration;
+  t.delay = 0;
+  t.power = 0;
+  t.count = 1;
+  t.delayLeft = 0;
+  t.elapsed = 0;
+  t.seqLocal = -1;
+  t.seqSpan = 0;
+  t.owner = detail::kNoSlot;
+  t.target = target;
+  t.targetGo = target ? &target->gameObject() : nullptr;
+  t.link = nullptr;
+  t.from = t.to = Vector3(0, 0, 0);
+  t.qFrom = t.qTo = Quaternion(1, 0, 0, 0);
+  ++liveTweens_;
+  PushActive(activeTweens_, s, t.activePos, true);
+  return Tween(s, t.gen);
+}
+
+Sequence TweenEngine::CreateSequence() {
+  uint32_t s = AllocSequence();
+  SequenceSlot& q = S(s);
+  q.alive = true;
+  q.started = q.complete = false;
+  q.ignoreTimeScale = false;
+  q.autoKill = true;
+  q.yoyo = q.backward = false;
+  q.ease = Ease::Linear;
+  q.loops = 1;
+  q.passes = 0;
+  q.duration = q.anchor = q.delay = q.delayLeft = q.pos = 0;
+  q.link = nullptr;
+  q.entries.clear();
+  ++liveSequences_;
+  PushActive(activeSequences_, s, q.activePos, false);
+  return Sequence(s, q.gen);
+}
+
+TweenSlot* TweenEngine::Get(Tween h) {
+  if (h.gen_ == 0 || h.slot_ >= static_cast<uint32_t>(TweenCapacity())) return nullptr;
+  TweenSlot& t = T(h.slot_);
+  return (t.alive && t.gen == h.gen_) ? &t : nullptr;
+}
+
+SequenceSlot* TweenEngine::Get(Sequence h) {
+  if (h.gen_ == 0 || h.slot_ >= static_cast<uint32_t>(SequenceCapacity())) return nullptr;
+  SequenceSlot& q = S(h.slot_);
+  return (q.alive && q.gen == h.gen_) ? &q : nullptr;
+}
+
+void TweenEngine::Kill(Tween h) {
+  if (Get(h)) KillTweenSlot(h.slot_);
+}
+
+void TweenEngine::Kill(Sequence h) {
+  if (Get(h)) KillSequenceSlot(h.slot_);
+}
+
+// The handle goes stale at once; the slot (and the callbacks it holds, which may be
+// running right now) is recycled only after the update loop.
+void TweenEngine::KillTweenSlot(uint32_t s) {
+  TweenSlot& t = T(s);
+  if (!t.alive) return;
+  t.alive = false;
+  BumpGen(t.gen);
+  --liveTweens_;
+  if (t.activePos != detail::kNoSlot) {
+    activeTweens_[t.activePos] = kTomb;
+    t.activePos = detail::kNoSlot;
+  }
+  if (updating_ > 0) pendingTweens_.push_back(s);
+  else ReleaseTween(s);
+}
+
+void TweenEngine::KillSequenceSlot(uint32_t s) {
+  SequenceSlot& q = S(s);
+  if (!q.alive) return;
+  q.alive = false;
+  BumpGen(q.gen);
+  --liveSequences_;
+  if (q.activePos != detail::kNoSlot) {
+    activeSequences_[q.activePos] = kTomb;
+    q.activePos = detail::kNoSlot;
+  }
+  for (const SeqEntry& e : q.entries)
+    if (TweenAlive(e.slot, e.gen)) KillTweenSlot(e.slot);
+  if (updating_ > 0) pendingSequences_.push_back(s);
+  else ReleaseSequence(s);
+}
+
+void TweenEngine::ReleaseTween(uint32_t s) {
+  TweenSlot& t = T(s);
+  t.onValue.Reset();
+  t.onUpdate.Reset();
+  t.onComplete.Reset();
+  t.target = nullptr;
+  t.targetGo = t.link = nullptr;
+  freeTweens_.push_back(s);
+}
+
+void TweenEngine::ReleaseSequence(uint32_t s) {
+  SequenceSlot& q = S(s);
+  q.onUpdate.Reset();
+  q.onComplete.Reset();
+  q.entries.clear();
+  q.link = nullptr;
+  freeSequences_.push_back(s);
+}
+
+void TweenEngine::FlushPending() {
+  for (uint32_t s : pendingTweens_) ReleaseTween(s);
+  pendingTweens_.clear();
+  for (uint32_t s : pendingSequences_) ReleaseSequence(s);
+  pendingSequences_.clear();
+}
+
+void TweenEngine::Update(float scaledDt, float unscaledDt) {
+  ++updating_;
+  // Items made by callbacks during this loop are appended past `n` and first run on
+  // the next update, like any tween made during the frame.
+  size_t n = activeTweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t s = activeTweens_[i];
+    if (s == kTomb) continue;
+    const TweenSlot& t = T(s);
+    if (t.complete) continue;
+    StepTween(s, t.ignoreTimeScale ? unscaledDt : scaledDt);
+  }
+  n = activeSequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t s = activeSequences_[i];
+    if (s == kTomb) continue;
+    const SequenceSlot& q = S(s);
+    if (q.complete) continue;
+    StepSequence(s, q.ignoreTimeScale ? unscaledDt : scaledDt);
+  }
+  --updating_;
+  if (updating_ == 0) {
+    Compact(activeTweens_, true);
+    Compact(activeSequences_, false);
+    FlushPending();
+  }
+}
+
+void TweenEngine::KillAll() {
+  for (uint32_t s : activeSequences_)
+    if (s != kTomb) KillSequenceSlot(s);
+  for (uint32_t s : activeTweens_)
+    if (s != kTomb) KillTweenSlot(s);
+  if (updating_ == 0) {
+    Compact(activeTweens_, true);
+    Compact(activeSequences_, false);
+  }
+}
+
+void TweenEngine::OnObjectsDestroyed() {
+  auto dying = [](const GameObject* go) { return go && go->isDestroyed(); };
+  for (uint32_t s : activeSequences_) {
+    if (s == kTomb) continue;
+    SequenceSlot& q = S(s);
+    if (dying(q.link)) {
+      KillSequenceSlot(s);
+      continue;
+    }
+    // A child whose object dies stops; the rest of its sequence plays on.
+    for (const SeqEntry& e : q.entries) {
+      if (!TweenAlive(e.slot, e.gen)) continue;
+      const TweenSlot& c = T(e.slot);
+      if (dying(c.targetGo) || dying(c.link)) KillTweenSlot(e.slot);
+    }
+  }
+  for (uint32_t s : activeTweens_) {
+    if (s == kTomb) continue;
+    const TweenSlot& t = T(s);
+    if (dying(t.targetGo) || dying(t.link)) KillTweenSlot(s);
+  }
+}
+
+// --- sequence building ---
+
+void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
+  SequenceSlot* q = Get(sh);
+  TweenSlot* t = Get(th);
+  if (!t) return;
+  if (!q) {
+    // Meant for a sequence that is gone: it must not play on its own instead.
+    KillTweenSlot(th.slot_);
+    return;
+  }
+  if (t->owner != detail::kNoSlot) {
+    engine_.log.Write(LogLevel::Warning, "Tween is already in a sequence; not added again");
+    return;
+  }
+  if (t->activePos != detail::kNoSlot) {
+    activeTweens_[t->activePos] = kTomb;
+    t->activePos = detail::kNoSlot;
+  }
+  t->owner = sh.slot_;
+  // The layout is fixed now: a speed-based child measures its distance from where
+  // its target is when it is placed.
+  if (t->speedBased && t->kind != TweenKind::Delay && t->kind != TweenKind::Callback) {
+    float speed = t->duration;
+    t->duration = speed > 0 ? detail::SpeedDistance(*t) / speed : 0;
+    t->speedBased = false;
+  }
+  int loops = t->loops < 1 ? 1 : t->loops;
+  t->seqSpan = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;
+  double start = where == Place::Append ? q->duration : (where == Place::Join ? q->anchor : at);
+  if (start < 0) start = 0;
+  if (where != Place::Join) q->anchor = start;
+  q->duration = std::max(q->duration, start + t->seqSpan);
+  // Stable by start time: after every entry that starts at or before this one.
+  auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), start,
+                              [](double a, const SeqEntry& e) { return a < e.at; });
+  q->entries.insert(pos, SeqEntry{start, th.slot_, th.gen_});
+}
+
+void TweenEngine::AddCallback(Sequence sh, Callback cb, Place where, double at) {
+  if (!Get(sh)) return;
+  Tween t = Create(TweenKind::Callback, nullptr, 0);
+  T(t.slot_).onComplete = std::move(cb);
+  Add(sh, t, where, at);
+}
+
+void TweenEngine::AddInterval(Sequence sh, double seconds, bool prepend) {
+  SequenceSlot* q = Get(sh);
+  if (!q || seconds <= 0) return;
+  if (prepend) {
+    for (SeqEntry& e : q->entries) e.at += seconds;
+    q->anchor += seconds;
+  }
+  q->duration += seconds;
+}
+
+// --- named invocation ---
+
+void TweenEngine::Invoke(Component& c, const Method* method, float seconds) {
+  // Drop finished records first so the list stays as long as what is pending.
+  std::erase_if(invokes_, [this](const InvokeRecord& r) {
+    const TweenSlot* t = Get(r.call);
+    return !t || t->complete;
+  });
+  Component* target = &c;
+  Tween call = Create(TweenKind::Delay, nullptr, seconds < 0 ? 0 : seconds);
+  TweenSlot& t = T(call.slot_);
+  t.onComplete = [target, method] { (*method)(*target); };
+  t.link = &c.gameObject();
+  invokes_.push_back(InvokeRecord{&c, method, call});
+}
+
+void TweenEngine::CancelInvoke(const Component& c, const Method* method) {
+  for (InvokeRecord& r : invokes_)
+    if (r.component == &c && r.method == method) Kill(r.call);
+}
+
+bool TweenEngine::IsInvoking(const Component& c, const Method* method) const {
+  for (const InvokeRecord& r : invokes_) {
+    if (r.component != &c || r.method != method) continue;
+    const Tween& h = r.call;
+    if (h.generation() == 0 || h.slot() >= static_cast<uint32_t>(TweenCapacity())) continue;
+    const TweenSlot& t = T(h.slot());
+    if (t.alive && t.gen == h.generation() && !t.complete) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

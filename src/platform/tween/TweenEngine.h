@@ -1,0 +1,203 @@
+// The tween engine behind engine::tw: pooled tweens and sequences stepped once a frame.
+// Slots live in fixed chunks so growing never moves a live tween, and a kill during a
+// callback only marks the slot; it is recycled after the frame's update loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+
+class Engine;
+class Component;
+
+namespace detail {
+
+enum class TweenKind : uint8_t {
+  Float, Move, MoveLocal, MoveAxis, MoveLocalAxis, Jump, JumpLocal,
+  Rotate, RotateLocal, LookAt, Scale, Delay, Callback,
+};
+
+constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+
+struct TweenSlot {
+  // --- read every step ---
+  uint32_t gen = 1;
+  bool alive = false;
+  bool started = false;   // first update seen (its delay counts from then)
+  bool captured = false;  // start values taken
+  bool complete = false;  // finished, kept because auto-kill is off
+  bool ignoreTimeScale = false;
+  bool autoKill = true;
+  bool speedBased = false;
+  bool yoyo = false;
+  TweenKind kind = TweenKind::Float;
+  Ease ease = Ease::OutQuad;
+  RotateMode mode = RotateMode::Fast;
+  uint8_t axis = 0;     // MoveAxis / MoveLocalAxis: 0 x, 1 y, 2 z
+  bool yOnly = false;   // LookAt
+  bool seqDone = false; // inside a sequence: finished in the current pass
+  int32_t loops = 1;    // -1 endless
+  int32_t loopIndex = 0;
+  float duration = 0;   // one loop, seconds (a speed until a speed-based tween starts)
+  float delay = 0;
+  float power = 0;      // Jump height
+  int32_t count = 1;    // Jump hops
+  double delayLeft = 0;
+  double elapsed = 0;   // inside the current loop window
+  double seqLocal = -1; // inside a sequence: last local time applied this pass
+  double seqSpan = 0;   // inside a sequence: delay + duration * loops, fixed when placed
+  uint32_t owner = kNoSlot;      // owning sequence slot
+  uint32_t activePos = kNoSlot;  // index in the active list
+  Transform* target = nullptr;
+  GameObject* targetGo = nullptr;
+  GameObject* link = nullptr;
+  Vector3 from{0, 0, 0};   // captured start (Float: given start in x)
+  Vector3 to{0, 0, 0};     // end value, Euler target, look point or added Euler
+  Quaternion qFrom{1, 0, 0, 0};
+  Quaternion qTo{1, 0, 0, 0};
+  FloatCallback onValue;
+  // --- read on events only ---
+  Callback onUpdate;
+  Callback onComplete;
+};
+
+struct SeqEntry {
+  double at = 0;  // start on the sequence's timeline, seconds
+  uint32_t slot = kNoSlot;
+  uint32_t gen = 0;
+};
+
+struct SequenceSlot {
+  uint32_t gen = 1;
+  bool alive = false;
+  bool started = false;
+  bool complete = false;
+  bool ignoreTimeScale = false;
+  bool autoKill = true;
+  bool yoyo = false;
+  bool backward = false;  // current pass of a yoyo plays back
+  Ease ease = Ease::Linear;
+  int32_t loops = 1;
+  int32_t passes = 0;
+  double duration = 0;  // one loop
+  double anchor = 0;    // where Join places
+  double delay = 0;
+  double delayLeft = 0;
+  double pos = 0;       // inside the current pass
+  uint32_t activePos = kNoSlot;
+  GameObject* link = nullptr;
+  std::vector<SeqEntry> entries;  // sorted by `at`, insertion order among equals
+  Callback onUpdate;
+  Callback onComplete;
+};
+
+}  // namespace detail
+
+class TweenEngine {
+ public:
+  explicit TweenEngine(Engine& engine);
+  ~TweenEngine();
+  TweenEngine(const TweenEngine&) = delete;
+  TweenEngine& operator=(const TweenEngine&) = delete;
+
+  // Frame step 4: game-time items by the scaled delta, real-time ones by the unscaled.
+  void Update(float scaledDt, float unscaledDt);
+  // Kills, without completing, whatever targets or is linked to an object marked
+  // destroyed. Called just before those objects are freed.
+  void OnObjectsDestroyed();
+  void KillAll();
+  // Grows the pools to at least these sizes (never shrinks).
+  void SetCapacity(int tweens, int sequences);
+  int ActiveTweens() const { return liveTweens_; }
+  int ActiveSequences() const { return liveSequences_; }
+  int TweenCapacity() const { return static_cast<int>(tweenChunks_.size() * kChunk); }
+  int SequenceCapacity() const { return static_cast<int>(seqChunks_.size() * kChunk); }
+
+  // --- used by the handles and engine::tw ---
+  Tween Create(detail::TweenKind kind, Transform* target, float duration);
+  Sequence CreateSequence();
+  detail::TweenSlot* Get(Tween h);
+  detail::SequenceSlot* Get(Sequence h);
+  void Kill(Tween h);
+  void Kill(Sequence h);
+  enum class Place { Append, Join, Insert };
+  void Add(Sequence s, Tween t, Place where, double at = 0);
+  void AddCallback(Sequence s, Callback cb, Place where, double at = 0);
+  void AddInterval(Sequence s, double seconds, bool prepend);
+
+  // --- delayed invocation of a component's named operation (game time) ---
+  using Method = std::function<void(Component&)>;
+  void Invoke(Component& c, const Method* method, float seconds);
+  void CancelInvoke(const Component& c, const Method* method);
+  bool IsInvoking(const Component& c, const Method* method) const;
+
+ private:
+  static constexpr uint32_t kChunkBits = 8;
+  static constexpr uint32_t kChunk = 1u << kChunkBits;
+  static constexpr uint32_t kTomb = detail::kNoSlot;
+
+  detail::TweenSlot& T(uint32_t s) { return tweenChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
+  const detail::TweenSlot& T(uint32_t s) const { return tweenChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
+  detail::SequenceSlot& S(uint32_t s) { return seqChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
+  const detail::SequenceSlot& S(uint32_t s) const { return seqChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
+  bool TweenAlive(uint32_t s, uint32_t gen) const { return T(s).gen == gen && T(s).alive; }
+  bool SeqAlive(uint32_t s, uint32_t gen) const { return S(s).gen == gen && S(s).alive; }
+
+  void GrowTweens(size_t slots);
+  void GrowSequences(size_t slots);
+  uint32_t AllocTween();
+  uint32_t AllocSequence();
+  void KillTweenSlot(uint32_t s);
+  void KillSequenceSlot(uint32_t s);
+  void ReleaseTween(uint32_t s);
+  void ReleaseSequence(uint32_t s);
+  void PushActive(std::vector<uint32_t>& list, uint32_t s, uint32_t& pos, bool tweens);
+  void Compact(std::vector<uint32_t>& list, bool tweens);
+  void FlushPending();
+
+  // Loose tweens (TweenStep.cpp).
+  void StepTween(uint32_t s, double dt);
+  void CompleteTween(uint32_t s);
+  // Sequences (SequenceStep.cpp).
+  void StepSequence(uint32_t s, double dt);
+  bool RenderSequence(uint32_t s, double pos);  // false when the sequence died
+  void BeginPass(detail::SequenceSlot& q, bool turnaround);
+  void CompleteSequence(uint32_t s);
+  // Child inside a sequence at local time `c` in [0, seqSpan]; false if the child died.
+  bool ChildGoto(uint32_t s, double c);
+  bool FireCallback(uint32_t s, Callback detail::TweenSlot::*cb);
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<detail::TweenSlot[]>> tweenChunks_;
+  std::vector<std::unique_ptr<detail::SequenceSlot[]>> seqChunks_;
+  std::vector<uint32_t> freeTweens_, freeSequences_;
+  std::vector<uint32_t> activeTweens_, activeSequences_;  // creation order, kTomb holes
+  std::vector<uint32_t> pendingTweens_, pendingSequences_;  // killed while updating
+  int liveTweens_ = 0;
+  int liveSequences_ = 0;
+  int updating_ = 0;
+
+  struct InvokeRecord {
+    const Component* component;
+    const Method* method;
+    Tween call;
+  };
+  std::vector<InvokeRecord> invokes_;
+};
+
+// Values of one tween at progress p (Apply) and its start values (Capture): TweenValues.cpp.
+namespace detail {
+void Capture(TweenSlot& t);
+// Distance the tween covers from the target's current state, for speed-based timing.
+float SpeedDistance(const TweenSlot& t);
+// Applies linear progress p in [0, 1]; calls onValue for Float tweens.
+void Apply(TweenSlot& t, float p);
+}  // namespace detail
+
+}  // namespace engine

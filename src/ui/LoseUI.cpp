@@ -1,0 +1,28 @@
+// The lose screen.
+#include "ui/LoseUI.h"
+
+#include <string>
+
+#include "flow/LevelManager.h"
+#include "platform/Engine.h"
+#include "ui/CanvasMain.h"
+
+void LoseUI::Init(CanvasMain* canvasMain) {
+  _canvasMain = canvasMain;
+  if (restartLevelButton) restartLevelButton->AddListener([this] { RestartButtonPressed(); });
+}
+
+void LoseUI::ShowLoseUI() {
+  if (loseUI) loseUI->gameObject().SetActive(true);
+  engine::Emit("screen", {{"name", std::string("lose")}});
+}
+
+void LoseUI::HideLoseUI() {
+  if (loseUI) loseUI->gameObject().SetActive(false);
+}
+
+bool LoseUI::IsShown() const { return loseUI && loseUI->gameObject().activeSelf(); }
+
+void LoseUI::RestartButtonPressed() {
+  if (_canvasMain && _canvasMain->LevelManager()) _canvasMain->LevelManager()->RestartGame();
+}

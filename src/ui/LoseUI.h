@@ -1,0 +1,23 @@
+// The lose screen and its restart button.
+#pragma once
+
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+
+class CanvasMain;
+
+class LoseUI : public engine::Component {
+ public:
+  engine::Transform* loseUI = nullptr;
+  engine::Button* restartLevelButton = nullptr;
+
+  void Init(CanvasMain* canvasMain);
+  void ShowLoseUI();
+  void HideLoseUI();
+  bool IsShown() const;
+
+  CanvasMain* _canvasMain = nullptr;
+
+ private:
+  void RestartButtonPressed();
+};

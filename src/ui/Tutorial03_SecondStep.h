@@ -1,0 +1,14 @@
+// A step trigger across the road: the crowd running into it pauses the game at this
+// tutorial step. It fires once and then switches itself off.
+#pragma once
+
+#include "platform/GameObject.h"
+
+class Tutorial03;
+
+class Tutorial03_SecondStep : public engine::Component {
+ public:
+  Tutorial03* tutorial03 = nullptr;
+
+  void OnTriggerEnter(engine::Collider& other) override;
+};

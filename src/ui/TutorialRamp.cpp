@@ -1,0 +1,17 @@
+// Time-scale ramps of the tutorial steps.
+#include "ui/TutorialRamp.h"
+
+#include "flow/StoredSettings.h"
+
+namespace TutorialRamp {
+
+void SetTimeScale(float value) { engine::Eng().time.timeScale = value; }
+
+void EndRamp(float value) {
+  engine::Eng().time.timeScale = value;
+  engine::Emit("time-scale", {{"value", static_cast<double>(value)}});
+}
+
+bool TutorialsSwitchedOff() { return engine::Eng().settings.GetInt(StoredSettings::LevelLoop) >= 1; }
+
+}  // namespace TutorialRamp

@@ -1,0 +1,29 @@
+// The win screen.
+#include "ui/WinUI.h"
+
+#include <string>
+
+#include "flow/LevelManager.h"
+#include "platform/Engine.h"
+#include "ui/CanvasMain.h"
+
+void WinUI::Init(CanvasMain* canvasMain) {
+  _canvasMain = canvasMain;
+  if (nextLevelButton) nextLevelButton->AddListener([this] { NextButtonPressed(); });
+}
+
+void WinUI::ShowWinUI(int earnedHeartsCount) {
+  if (winUI) winUI->gameObject().SetActive(true);
+  if (earnedHeartsCountText) earnedHeartsCountText->text = std::to_string(earnedHeartsCount);
+  engine::Emit("screen", {{"name", std::string("win")}});
+}
+
+void WinUI::HideWinUI() {
+  if (winUI) winUI->gameObject().SetActive(false);
+}
+
+bool WinUI::IsShown() const { return winUI && winUI->gameObject().activeSelf(); }
+
+void WinUI::NextButtonPressed() {
+  if (_canvasMain && _canvasMain->LevelManager()) _canvasMain->LevelManager()->LoadNextLevel();
+}

@@ -1,0 +1,235 @@
+// Obstacles: hits counted per touching child, the break of each kind, the cart's roll.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level_objects/Baskets.h"
+#include "level_objects/Boxes.h"
+#include "level_objects/Cart.h"
+#include "level_objects/Gate.h"
+#include "level_objects/IObstacle.h"
+#include "platform/Physics.h"
+#include "support/SceneFixture.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// Stands in for a crowd child: on touching an "IObstacle" trigger it reports the hit to
+// the obstacle on the trigger's parent, as a child of the crowd does.
+class ObstacleProbe : public engine::Component {
+ public:
+  int knockedOut = 0;
+  void OnTriggerEnter(engine::Collider& other) override {
+    if (!other.CompareTag("IObstacle")) return;
+    engine::Transform* parent = other.transform().parent();
+    IObstacle* obstacle = parent ? parent->gameObject().GetComponent<IObstacle>() : nullptr;
+    if (!obstacle) return;
+    obstacle->ChildHitObstacle();
+    ++knockedOut;
+  }
+};
+
+class ObstacleTest : public SceneFixture {
+ protected:
+  // A trigger with a kinematic body, so it touches body-less triggers.
+  GameObject* MakeMover(const std::string& name, const std::string& tag, Vector3 at) {
+    GameObject* go = Make(name);
+    go->SetTag(tag);
+    go->transform().SetPosition(at);
+    go->AddComponent<engine::BoxCollider>();
+    go->AddComponent<engine::Rigidbody>();
+    return go;
+  }
+  // The obstacle's "IObstacle" trigger on a child object.
+  engine::BoxCollider* MakeHitCollider(GameObject* obstacle) {
+    GameObject* hit = Make("Hit", obstacle);
+    hit->SetTag("IObstacle");
+    return hit->AddComponent<engine::BoxCollider>();
+  }
+  float Yaw(GameObject* go) { return go->transform().localEulerAngles().y; }
+};
+
+TEST_F(ObstacleTest, GateWithHealthThreeKnocksOutThreeOfFiveChildrenThenSpinsOpen) {
+  GameObject* gateGo = Make("Gate");
+  Gate* gate = gateGo->AddComponent<Gate>();
+  gate->hitCollider = MakeHitCollider(gateGo);
+
+  std::vector<ObstacleProbe*> children;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* c = MakeMover("Child_" + std::to_string(i), "Untagged", Vector3(0, 0, 10 + 3 * i));
+    children.push_back(c->AddComponent<ObstacleProbe>());
+  }
+  Step();
+  // The children run through the gate one after the other.
+  for (int i = 0; i < 5; ++i) {
+    children[i]->transform().SetPosition(Vector3(0, 0, 0));
+    Step(2);
+    children[i]->transform().SetPosition(Vector3(0, 0, -10 - 3 * i));
+    Step(2);
+    EXPECT_EQ(children[i]->knockedOut, i < 3 ? 1 : 0) << "child " << i;
+    EXPECT_EQ(gate->hitCollider->gameObject().activeSelf(), i < 2) << "after child " << i;
+  }
+  EXPECT_LE(gate->health, 0);
+
+  // Open for good: the spin goes on, cycle after cycle.
+  const float a = Yaw(gateGo);
+  StepSeconds(0.1f);
+  const float b = Yaw(gateGo);
+  StepSeconds(2.0f);
+  const float c = Yaw(gateGo);
+  StepSeconds(0.1f);
+  EXPECT_NE(a, b);
+  EXPECT_NE(c, Yaw(gateGo));
+}
+
+// Baskets and boxes break the same way; only their piece list differs.
+template <class Pile>
+std::vector<engine::Rigidbody*>& Pieces(Pile& p);
+template <>
+std::vector<engine::Rigidbody*>& Pieces(Baskets& p) { return p._basketsRb; }
+template <>
+std::vector<engine::Rigidbody*>& Pieces(Boxes& p) { return p._boxesRb; }
+
+struct PileCase {
+  int health;
+  int pieces;
+  int hitsToBreak;
+};
+
+template <class Pile>
+void CheckPileBreaks(TestGame& game, const PileCase& c) {
+  GameObject* go = game.Make("Pile");
+  Pile* pile = go->template AddComponent<Pile>();
+  pile->health = c.health;
+  GameObject* hit = game.Make("Hit", go);
+  hit->SetTag("IObstacle");
+  pile->hitCollider = hit->AddComponent<engine::BoxCollider>();
+  GameObject* centre = game.Make("BurstCentre", go);
+  centre->transform().SetPosition(Vector3(0, 0, 0));
+  pile->explosionForcePoint = &centre->transform();
+  for (int i = 0; i < c.pieces; ++i) {
+    GameObject* piece = game.Make("Piece_" + std::to_string(i), go);
+    piece->transform().SetPosition(Vector3(i == 0 ? 1.0f : -1.0f, 0.5f, 0.5f * i));
+    Pieces(*pile).push_back(piece->AddComponent<engine::Rigidbody>());
+  }
+  for (int h = 1; h <= c.hitsToBreak; ++h) {
+    pile->ChildHitObstacle();
+    const bool broken = h == c.hitsToBreak;
+    EXPECT_EQ(hit->activeSelf(), !broken) << "hit " << h;
+    for (engine::Rigidbody* b : Pieces(*pile)) EXPECT_EQ(b->isKinematic, !broken) << "hit " << h;
+  }
+  std::vector<Vector3> before;
+  for (engine::Rigidbody* b : Pieces(*pile)) before.push_back(b->transform().position());
+  game.StepSeconds(0.25f);
+  // Every piece flies away from the burst centre.
+  for (size_t i = 0; i < before.size(); ++i) {
+    const Vector3 now = Pieces(*pile)[i]->transform().position();
+    EXPECT_GT(glm::length(Vector3(now.x, 0, now.z)), glm::length(Vector3(before[i].x, 0, before[i].z)))
+        << "piece " << i;
+  }
+}
+
+TEST(PileTest, BreaksAtZeroHealthAndBurstsEveryPiece) {
+  const PileCase cases[] = {
+      {3, 2, 3},  // the default: the third touch breaks it
+      {1, 1, 1},
+      {0, 1, 1},   // a pile set to no health breaks at the first touch
+      {-2, 1, 1},
+      {3, 0, 3},  // no pieces: the hit collider still goes off, nothing flies
+  };
+  for (const PileCase& c : cases) {
+    SCOPED_TRACE("health " + std::to_string(c.health) + ", pieces " + std::to_string(c.pieces));
+    {
+      TestGame g;
+      CheckPileBreaks<Baskets>(g, c);
+    }
+    {
+      TestGame g;
+      CheckPileBreaks<Boxes>(g, c);
+    }
+  }
+}
+
+class CartTest : public ObstacleTest {
+ protected:
+  // A cart at `x` beside the road, rolling itself; its trigger reaches 2 units along z.
+  void MakeCart(float x) {
+    cartGo = Make("Cart");
+    cartGo->transform().SetPosition(Vector3(x, 0, 0));
+    cart = cartGo->AddComponent<Cart>();
+    cartGo->AddComponent<engine::BoxCollider>()->size = Vector3(1, 1, 4);
+    cart->rb = cartGo->AddComponent<engine::Rigidbody>();
+    cart->objectToMove = &cartGo->transform();
+    cart->hitCollider = MakeHitCollider(cartGo);
+    // Under the cart, so the burst lifts it without pushing it along x.
+    GameObject* centre = Make("BurstCentre", cartGo);
+    centre->transform().SetLocalPosition(Vector3(0, -1, 0));
+    cart->explosionForcePoint = &centre->transform();
+    crowd = MakeMover("Crowd", "CrowdCollider", Vector3(0, 0, -20));
+  }
+  // The crowd's trigger runs into the cart's trigger, wherever the cart is now.
+  void CrowdEnters() {
+    crowd->transform().SetPosition(Vector3(cartGo->transform().position().x, 0, -1));
+    Step();
+  }
+  void CrowdLeaves() {
+    crowd->transform().SetPosition(Vector3(0, 0, -20));
+    Step();
+  }
+  float X() const { return cartGo->transform().position().x; }
+
+  GameObject* cartGo = nullptr;
+  Cart* cart = nullptr;
+  GameObject* crowd = nullptr;
+};
+
+TEST_F(CartTest, RollsToTheMirrorPositionOnlyOnce) {
+  MakeCart(3);
+  Step();
+  EXPECT_FLOAT_EQ(X(), 3);
+  CrowdEnters();
+  EXPECT_TRUE(cart->_triggered);
+  StepSeconds(1.0f);  // halfway: 6 units at 3 units per second
+  EXPECT_NEAR(X(), 0, 0.2f);
+  StepSeconds(1.2f);
+  EXPECT_NEAR(X(), -3, 1e-3f);
+  CrowdLeaves();
+  CrowdEnters();
+  StepSeconds(1.0f);
+  EXPECT_NEAR(X(), -3, 1e-3f);
+}
+
+TEST_F(CartTest, BrokenMidRollStopsWhereItIsAndFliesOff) {
+  MakeCart(3);
+  CrowdEnters();
+  StepSeconds(0.5f);
+  const float x = X();
+  EXPECT_LT(x, 3);
+  EXPECT_GT(x, 0);
+  const float y = cartGo->transform().position().y;
+  cart->ChildHitObstacle();
+  cart->ChildHitObstacle();
+  EXPECT_TRUE(cart->_movingTween.IsActive());
+  cart->ChildHitObstacle();
+  EXPECT_FALSE(cart->_movingTween.IsActive());
+  // The hit collider is disabled, its object stays active.
+  EXPECT_FALSE(cart->hitCollider->enabled());
+  EXPECT_TRUE(cart->hitCollider->gameObject().activeSelf());
+  EXPECT_FALSE(cart->rb->isKinematic);
+  StepSeconds(0.2f);
+  EXPECT_NEAR(X(), x, 0.05f);
+  EXPECT_GT(cartGo->transform().position().y, y);
+}
+
+TEST_F(CartTest, AtTheCentreLineHasNowhereToRoll) {
+  MakeCart(0);
+  CrowdEnters();
+  StepSeconds(0.2f);
+  EXPECT_TRUE(cart->_triggered);
+  EXPECT_FALSE(cart->_movingTween.IsActive());
+  EXPECT_FLOAT_EQ(X(), 0);
+}
+
+}  // namespace
