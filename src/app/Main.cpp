@@ -4,10 +4,31 @@
 #include <iostream>
 
 #include "app/AppCommands.h"
+#include "app/core/HeadlessDemo.h"
 #include "app/core/Simulate.h"
 #include "app/core/Validate.h"
 
 namespace {
+#ifndef PARADE_HAS_RENDER
+// A build without the renderer still plays: the bot runs the level headless.
+int PlayWithoutRenderer(const app::PlayOptions& o) {
+  std::cout << "parade: built without the renderer; playing a headless demo instead\n";
+  app::Game game;
+  app::GameOptions g = o.game;
+  g.headless = true;
+  std::string error;
+  if (!game.Boot(g, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
+  }
+  app::DemoSummary s = app::PlayDemo(game);
+  game.Quit();
+  std::cout << "level " << s.level << ": " << s.outcome << ", hearts " << s.hearts << ", " << s.seconds
+            << " s\n";
+  return 0;
+}
+#endif
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   int a = 0, b = 0;
   char x = 0, extra = 0;
@@ -28,7 +49,6 @@ int main(int argc, char** argv) {
   app::ScreenshotOptions shot;
   std::string contentDir;
   std::string playSize, simScreen, shotSize;
-  uint64_t seed = 1;
 
   auto common = [&](CLI::App* c, app::GameOptions& g) {
     c->add_option("--data-dir", g.dataDir, "folder of the stored settings (settings.json)");
@@ -74,7 +94,6 @@ int main(int argc, char** argv) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
-  (void)seed;
 
   if (*simCmd) {
     if (!simScreen.empty() && !ParseSize(simScreen, sim.game.screenW, sim.game.screenH)) {
@@ -97,11 +116,20 @@ int main(int argc, char** argv) {
       std::cerr << "parade: --size must be WxH, for example 540x960\n";
       return 2;
     }
+#ifdef PARADE_HAS_RENDER
     return app::RunScreenshot(shot);
+#else
+    std::cerr << "parade: screenshot needs the renderer; this build has none\n";
+    return 2;
+#endif
   }
   if (!playSize.empty() && !ParseSize(playSize, play.width, play.height)) {
     std::cerr << "parade: --size must be WxH, for example 540x960\n";
     return 2;
   }
+#ifdef PARADE_HAS_RENDER
   return app::RunPlay(play);
+#else
+  return PlayWithoutRenderer(play);
+#endif
 }

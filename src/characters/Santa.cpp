@@ -149,9 +149,9 @@ void Santa::JumpOnFloorChanging() {
 
 void Santa::SantaHitPickableItem(IPickableItem* item) {
   // Before the pick-up there is no crowd to count through; the contact is ignored.
-  if (!_crowd || !_crowd->LevelManager()) return;
-  if (Modules::ProgressLineManager* progress = _crowd->LevelManager()->ProgressLineManager())
-    progress->GiftCollected(1);
+  if (!_crowd) return;
+  if (Modules::LevelManager* level = _crowd->LevelManager())
+    if (Modules::ProgressLineManager* progress = level->ProgressLineManager()) progress->GiftCollected(1);
   Vibrations::LightVibration();
   engine::Emit("pickup", {{"item", std::string(dynamic_cast<Bomb*>(item) ? "bomb" : "gift")}});
   item->MoveToSantaBag(santaBag);

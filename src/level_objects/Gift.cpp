@@ -9,6 +9,11 @@
 
 using engine::Vector3;
 
+// The solid collider only serves a gift lying on the ground.
+void Gift::Awake() {
+  if (collisionCollider) collisionCollider->SetEnabled(false);
+}
+
 void Gift::Start() {
   if (_spawnedFromSide) return;
   IdleBounce();

@@ -36,6 +36,7 @@ class Gift : public engine::Component, public IPickableItem {
   int _floor = 0;
   bool _spawnedFromSide = false;
 
+  void Awake() override;
   void Start() override;
 
   void MoveToSantaBag(SantaBag* santaBag) override;

@@ -34,6 +34,11 @@ struct AnimatorController {
   int layers = 1;
 };
 
+// Parameters are created on first write; reading an unknown one gives 0 / false.
+// Each Update (one per frame, scaled time) advances the current state and takes at
+// most one transition. The pose the renderer draws (state, normalised time, layer
+// weights) is captured at the end of each Update, so a disabled animator freezes it
+// even while the game keeps writing parameters.
 class Animator : public Component {
  public:
   // Fixed 32-bit hash (FNV-1a) of a parameter name; compute once per class.
@@ -54,19 +59,32 @@ class Animator : public Component {
 
   int currentState() const { return state_; }
   const std::string& currentStateName() const;
-  float normalizedTime() const;
+  // Normalised time of the current state as of the last Update: the float parameter
+  // when the state names one, else elapsed / length (looping states wrap to [0, 1)).
+  float normalizedTime() const { return poseTime_; }
+  // Layer weights as of the last Update (what the renderer blends); layer 0 is 1.
+  float PoseLayerWeight(int layer) const;
+  // Seconds spent in the current state.
+  float stateTime() const { return stateTime_; }
+  // Jumps to a state at once (index into the controller's states).
+  void Play(int state);
 
   void Update() override;
 
  private:
+  float RawTime() const;
+  void CapturePose();
+  bool Matches(const AnimatorTransition& t) const;
   struct Param { int id; float value; bool isTrigger; };
   Param* FindParam(int id);
   const Param* FindParam(int id) const;
   const AnimatorController* controller_ = nullptr;
   std::vector<Param> params_;
   std::vector<float> layerWeights_{1.0f};
+  std::vector<float> poseWeights_{1.0f};
   int state_ = 0;
   float stateTime_ = 0;
+  float poseTime_ = 0;
 };
 
 }  // namespace engine

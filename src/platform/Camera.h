@@ -15,13 +15,19 @@ class Camera : public Component {
   static Camera* Main();
   Matrix4 ViewMatrix() const;
   Matrix4 ProjectionMatrix(float aspect) const;
-  // Screen pixel (origin bottom-left) with z = distance in front of the camera.
+  // Screen pixel (origin bottom-left) with z = distance in front of the camera, for the
+  // engine's screen size. The camera looks along its +z with +y up.
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
   Vector3 WorldToScreenPoint(Vector3 world) const;  // z = depth along the view
+  // The same for a given screen size in pixels.
+  Vector3 ScreenToWorldPoint(Vector3 screen, Vector2 screenSize) const;
+  Vector3 WorldToScreenPoint(Vector3 world, Vector2 screenSize) const;
 };
 
-// Follows a target at an offset in the target's frame and looks at a second target,
-// with exponential damping; moves the object of the main camera it sits on.
+// Follows a target at an offset in the target's frame (its rotation, not its scale) and
+// looks at a second target, with exponential damping in game time: each second leaves
+// e^(-1 / damping) of the gap. It moves the object it sits on (the main camera's) and
+// snaps at once the first time it gets a follow target. A damping of 0 or less snaps.
 class CameraRig : public Component {
  public:
   Transform* follow = nullptr;
@@ -35,6 +41,12 @@ class CameraRig : public Component {
   // Jumps to the target pose at once (first frame of a level).
   void Snap();
   void LateUpdate() override;
+  // Where the rig wants the camera now.
+  Vector3 TargetPosition() const;
+
+ private:
+  void Approach(float dt);
+  const Transform* snappedFor_ = nullptr;  // follow target of the last snap; compared only
 };
 
 }  // namespace engine

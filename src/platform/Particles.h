@@ -15,6 +15,7 @@ class ParticleEffect : public Component {
   bool playOnAwake = false;
   Vector3 color{1, 1, 1};
 
+  // Starts an emission; a call while playing changes nothing.
   void Play();
   void Stop();
   bool isPlaying() const { return playing_; }

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Rigidbody;
+class PhysicsWorld;
 
 // A trigger volume; its tag is its object's tag. World pose from its object.
 // A collider takes part in contacts while it is enabled and its object is active in

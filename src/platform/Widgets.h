@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -16,11 +17,18 @@ namespace engine {
 constexpr float kCanvasWidth = 1080;
 constexpr float kCanvasHeight = 1920;
 
+class Engine;
+struct Pointer;
+
 class Widget : public Component {
  public:
   Vector2 size{100, 100};  // canvas pixels
   Vector3 color{1, 1, 1};
   float alpha = 1;
+  // The scene file's "size": [width, height]; moved into `size` on Awake (the field
+  // registry has no two-component kind).
+  std::vector<float> designSize;
+  void Awake() override;
   // Centre of the widget in canvas pixels (bottom-left origin), through its parents.
   Vector2 CanvasPosition() const;
   // Canvas-space scale through its parents.
@@ -54,7 +62,28 @@ class Button : public Widget {
   std::vector<std::function<void()>> listeners_;
 };
 
+// The canvas is fitted into the screen whole: one uniform scale, centred (bars on the
+// long side when the aspect differs from 9:16).
+float CanvasScaleFor(Vector2 screen);
 // Canvas point of a screen pixel (bottom-left origin) for a screen of `screen` pixels.
 Vector2 ScreenToCanvas(Vector2 screenPixel, Vector2 screen);
+Vector2 CanvasToScreen(Vector2 canvasPoint, Vector2 screen);
+
+// The enabled button on an active object under a screen pixel; the one created last
+// (drawn on top) when several overlap. Null when none.
+Button* ButtonAt(Engine& engine, Vector2 screenPixel);
+// Presses the first enabled button on an active object with this object name.
+// False when there is none.
+bool ClickButton(Engine& engine, std::string_view objectName);
+
+// Turns pointer presses into clicks: a press and a release over the same button
+// press it once. Whoever owns the frame loop calls Update after each frame's input.
+class ClickRouter {
+ public:
+  void Update(Engine& engine, const Pointer& pointer);
+
+ private:
+  const Button* pressed_ = nullptr;  // compared, never dereferenced
+};
 
 }  // namespace engine

@@ -120,7 +120,6 @@ Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   t.yOnly = false;
   t.seqDone = false;
   t.loops = 1;
-  t.loopIndex = 0;
   t.duration = duration;
   t.delay = 0;
   t.power = 0;

@@ -43,7 +43,6 @@ struct TweenSlot {
   bool yOnly = false;   // LookAt
   bool seqDone = false; // inside a sequence: finished in the current pass
   int32_t loops = 1;    // -1 endless
-  int32_t loopIndex = 0;
   float duration = 0;   // one loop, seconds (a speed until a speed-based tween starts)
   float delay = 0;
   float power = 0;      // Jump height
@@ -171,7 +170,6 @@ class TweenEngine {
   void CompleteSequence(uint32_t s);
   // Child inside a sequence at local time `c` in [0, seqSpan]; false if the child died.
   bool ChildGoto(uint32_t s, double c);
-  bool FireCallback(uint32_t s, Callback detail::TweenSlot::*cb);
 
   Engine& engine_;
   std::vector<std::unique_ptr<detail::TweenSlot[]>> tweenChunks_;
@@ -193,6 +191,10 @@ class TweenEngine {
 
 // Values of one tween at progress p (Apply) and its start values (Capture): TweenValues.cpp.
 namespace detail {
+// Time below which a step or a duration counts as zero, seconds.
+constexpr double kTimeEps = 1e-6;
+// Linear progress of a finite-loop tween `t` seconds after it began (past its delay).
+float LoopProgress(const TweenSlot& s, double t);
 void Capture(TweenSlot& t);
 // Distance the tween covers from the target's current state, for speed-based timing.
 float SpeedDistance(const TweenSlot& t);

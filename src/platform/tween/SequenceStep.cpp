@@ -1,0 +1,148 @@
+// One frame of a sequence: the playhead moves, loops wrap, and each child is set to
+// its own local time. Children are visited in start order (insertion order among
+// equal starts), so callbacks at one time fire in the order they were added and a
+// later child on the same property wins over an earlier one.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/tween/TweenEngine.h"
+
+namespace engine {
+
+using detail::kTimeEps;
+using detail::SeqEntry;
+using detail::SequenceSlot;
+using detail::TweenKind;
+using detail::TweenSlot;
+
+void TweenEngine::StepSequence(uint32_t s, double dt) {
+  SequenceSlot& q = S(s);
+  const uint32_t gen = q.gen;
+  if (!q.started) {
+    q.started = true;
+    q.delayLeft = q.delay;
+    BeginPass(q, false);
+  }
+  if (q.delayLeft > 0) {
+    q.delayLeft -= dt;
+    if (q.delayLeft > kTimeEps) return;
+    dt = q.delayLeft < 0 ? -q.delayLeft : 0;
+    q.delayLeft = 0;
+  }
+  if (q.duration <= kTimeEps) {
+    // Nothing to wait for: its callbacks fire once and it completes, whatever its loops.
+    if (!RenderSequence(s, 0)) return;
+    CompleteSequence(s);
+    return;
+  }
+  bool done = false;
+  for (int wraps = 0;; ++wraps) {
+    const double d = q.duration;  // re-read: a callback may have appended to it
+    double pos = q.pos + dt;
+    if (pos < d - kTimeEps) {
+      q.pos = pos;
+      if (!RenderSequence(s, pos)) return;
+      break;
+    }
+    q.pos = d;
+    if (!RenderSequence(s, d)) return;
+    dt = pos > d ? pos - d : 0;
+    ++q.passes;
+    if (q.loops >= 0 && q.passes >= std::max(1, q.loops)) {
+      done = true;
+      break;
+    }
+    // A huge step over a short loop: skip whole passes instead of rendering each.
+    if (wraps > 16 && dt > d) dt = std::fmod(dt, d);
+    BeginPass(q, true);
+  }
+  if (q.onUpdate) {
+    q.onUpdate();
+    if (!SeqAlive(s, gen)) return;
+  }
+  if (done) CompleteSequence(s);
+}
+
+void TweenEngine::BeginPass(SequenceSlot& q, bool turnaround) {
+  if (turnaround) q.backward = q.yoyo && !q.backward;
+  q.pos = 0;
+  // On a yoyo turn the edge was just rendered: callbacks standing on it fired already.
+  double edge = q.backward ? q.duration : 0;
+  for (const SeqEntry& e : q.entries) {
+    if (!TweenAlive(e.slot, e.gen)) continue;
+    TweenSlot& c = T(e.slot);
+    c.seqLocal = -1;
+    c.seqDone = turnaround && q.yoyo && c.kind == TweenKind::Callback &&
+                std::fabs(e.at - edge) <= kTimeEps;
+  }
+}
+
+bool TweenEngine::RenderSequence(uint32_t s, double pos) {
+  const uint32_t gen = S(s).gen;
+  const bool back = S(s).backward;
+  const double d = S(s).duration;
+  double te = back ? d - pos : pos;
+  if (S(s).ease != Ease::Linear && d > kTimeEps)
+    te = d * Evaluate(S(s).ease, static_cast<float>(te / d));
+  // Index loop with a copied entry: a callback may add to this very sequence.
+  for (size_t i = 0; i < S(s).entries.size(); ++i) {
+    const SeqEntry e = S(s).entries[i];
+    if (!TweenAlive(e.slot, e.gen)) continue;
+    TweenSlot& c = T(e.slot);
+    double local = te - e.at;
+    if (c.kind == TweenKind::Callback) {
+      if (c.seqDone || (back ? local > kTimeEps : local < -kTimeEps)) continue;
+      c.seqDone = true;
+      if (c.onComplete) c.onComplete();
+      if (!SeqAlive(s, gen)) return false;
+      continue;
+    }
+    if (!back && (c.seqDone || local < -kTimeEps)) continue;
+    double cl = std::clamp(local, 0.0, c.seqSpan);
+    if (cl != c.seqLocal) {
+      c.seqLocal = cl;
+      if (!ChildGoto(e.slot, cl)) {
+        if (!SeqAlive(s, gen)) return false;
+        continue;
+      }
+    }
+    if (!back && cl >= c.seqSpan - kTimeEps) {
+      c.seqDone = true;
+      if (c.onComplete) c.onComplete();
+      if (!SeqAlive(s, gen)) return false;
+    }
+  }
+  return true;
+}
+
+bool TweenEngine::ChildGoto(uint32_t s, double cl) {
+  TweenSlot& c = T(s);
+  const uint32_t gen = c.gen;
+  if (cl < c.delay - kTimeEps) {
+    // Still in its own delay: untouched until it first starts; played back, its start.
+    if (!c.captured) return true;
+    detail::Apply(c, 0);
+  } else {
+    if (!c.captured) detail::Capture(c);
+    detail::Apply(c, detail::LoopProgress(c, cl - c.delay));
+  }
+  if (!TweenAlive(s, gen)) return false;
+  if (c.onUpdate) {
+    c.onUpdate();
+    if (!TweenAlive(s, gen)) return false;
+  }
+  return true;
+}
+
+void TweenEngine::CompleteSequence(uint32_t s) {
+  SequenceSlot& q = S(s);
+  const uint32_t gen = q.gen;
+  q.complete = true;
+  if (q.onComplete) {
+    q.onComplete();
+    if (!SeqAlive(s, gen)) return;
+  }
+  if (q.autoKill) KillSequenceSlot(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// Bomb and heart: the bomb's flight that explodes the bag, the heart's flight and count.
+#include <gtest/gtest.h>
+
+#include "LevelObjectFixture.h"
+#include "characters/Santa.h"
+#include "flow/LevelManager.h"
+#include "flow/StoredSettings.h"
+#include "flow/Vibrations.h"
+#include "level_objects/Bomb.h"
+#include "level_objects/Gift.h"
+#include "ui/CanvasMain.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+class BombHeartTest : public LevelObjectFixture {
+ protected:
+  void TearDown() override { Vibrations::SetVibrationStatus(false); }
+
+  // The interface root wired to a level manager that never starts (its object is
+  // inactive), so only the heart counter is live.
+  void MakeHeartCounter() {
+    GameObject* lmGo = Make("LevelManager");
+    lmGo->SetActive(false);
+    auto* lm = lmGo->AddComponent<Modules::LevelManager>();
+    CanvasMain* canvas = Make("Canvas")->AddComponent<CanvasMain>();
+    canvas->_levelManager = lm;
+  }
+  Heart* SpawnHeart(Vector3 at) {
+    GameObject* go = Spawn("Heart");
+    go->transform().SetPosition(at);
+    return go->GetComponent<Heart>();
+  }
+  int StoredHearts() { return eng().settings.GetInt(StoredSettings::Hearts); }
+};
+
+TEST_F(BombHeartTest, BombSinksIntoTheBagAndExplodesItAtPointFourSeconds) {
+  Vibrations::SetVibrationStatus(true);
+  SantaBag* bag = MakeBag(Vector3(0, 2, 0));
+  bag->giftToSpawnWhenTakeBomb = Prefab("Gift");
+  Santa* santa = Make("Santa")->AddComponent<Santa>();
+  bag->_santa = santa;
+  Bomb* bomb = Spawn("Bomb")->GetComponent<Bomb>();
+  bomb->transform().SetPosition(Vector3(-1, 1, 2));
+  Step();
+  const Vector3 scale = bomb->transform().localScale();
+
+  bomb->MoveToSantaBag(bag);
+  EXPECT_FALSE(bomb->collider->gameObject().activeSelf());
+  int frame = 0, atOpening = -1, exploded = -1, vanished = -1;
+  std::vector<Gift*> decoys;
+  while (frame < 40) {
+    Step();
+    ++frame;
+    const Vector3 p = bomb->transform().localPosition();
+    if (atOpening < 0 && glm::length(p) < 1e-3f) {
+      atOpening = frame;
+      // The bomb keeps its size on the way in.
+      EXPECT_NEAR(bomb->transform().localScale().x, scale.x, 1e-4f);
+    }
+    decoys.clear();
+    eng().FindObjectsOfType(decoys);
+    if (exploded < 0 && santa->_santaHitBomb) {
+      exploded = frame;
+      EXPECT_FALSE(decoys.empty());
+      EXPECT_EQ(game().EventCount("haptic"), 1);
+    }
+    if (vanished < 0 && !bomb->gameObject().activeSelf()) {
+      vanished = frame;
+      EXPECT_NEAR(bomb->transform().localScale().x, 0.5f * scale.x, 0.02f);
+    }
+  }
+  EXPECT_NEAR(atOpening, 15, 1);
+  EXPECT_NEAR(exploded, 24, 1);
+  EXPECT_EQ(vanished, exploded);
+}
+
+TEST_F(BombHeartTest, HeartAimsOnceAtTheCounterCornerAtDepthFive) {
+  MakeHeartCounter();
+  eng().screenSize = engine::Vector2(1080, 1920);
+  Heart* heart = SpawnHeart(Vector3(-3, 1, 20));
+  const Vector3 target = camera->ScreenToWorldPoint(Vector3(1026, 1824, 5)) + Vector3(0, 0, 5);
+  heart->FlyToCounter();
+  StepSeconds(0.1f);
+  // The camera runs on; the heart keeps the target it took at the start.
+  camera->transform().SetPosition(camera->transform().position() + Vector3(0, 0, 3));
+  StepSeconds(0.2f);
+  EXPECT_TRUE(heart->gameObject().activeSelf());
+  StepSeconds(0.15f);
+  EXPECT_FALSE(heart->gameObject().activeSelf());
+  EXPECT_NEAR(glm::length(heart->transform().position() - target), 0, 1e-3f);
+  EXPECT_NEAR(heart->transform().localScale().x, 0.3f, 1e-4f);
+}
+
+TEST_F(BombHeartTest, EveryHeartIsCountedOncePerFlight) {
+  MakeHeartCounter();
+  Heart* a = SpawnHeart(Vector3(0, 1, 0));
+  Heart* b = SpawnHeart(Vector3(1, 1, 0));
+  a->FlyToCounter();
+  b->FlyToCounter();
+  // A second call on a flying heart must not count it again.
+  a->FlyToCounter();
+  StepSeconds(1.0f);
+  EXPECT_EQ(StoredHearts(), 2);
+  EXPECT_EQ(game().EventCount("heart-counted"), 2);
+}
+
+}  // namespace

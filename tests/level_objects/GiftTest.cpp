@@ -1,0 +1,141 @@
+// Gift: the flight into the bag, the idle loops, and the set-ups Santa and his bag use.
+#include <gtest/gtest.h>
+
+#include "LevelObjectFixture.h"
+#include "level_objects/Gift.h"
+#include "platform/Physics.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+class GiftTest : public LevelObjectFixture {
+ protected:
+  Gift* SpawnGift(Vector3 at) {
+    GameObject* go = Spawn("Gift");
+    go->transform().SetPosition(at);
+    return go->GetComponent<Gift>();
+  }
+  static float ModelY(Gift* g) { return g->_meshRenderer->transform().localPosition().y; }
+};
+
+TEST_F(GiftTest, FlightIntoTheBagReachesTheOpeningThenVanishesAndBouncesTheBag) {
+  Gift* gift = SpawnGift(Vector3(-2, 1, 3));
+  SantaBag* bag = MakeBag(Vector3(0, 2, 0));
+  Step();
+  gift->MoveToSantaBag(bag);
+  EXPECT_EQ(gift->transform().parent(), bag->BagEnterPosition());
+  EXPECT_FALSE(gift->collider->gameObject().activeSelf());
+
+  const Vector3 s = gift->transform().localScale();
+  int frame = 0;
+  float maxScale = 0;
+  int reachedOpening = -1, vanished = -1, bounced = -1;
+  while (frame < 40) {
+    Step();
+    ++frame;
+    const engine::Transform& t = gift->transform();
+    maxScale = std::max(maxScale, t.localScale().x / s.x);
+    const Vector3 p = t.localPosition();
+    if (reachedOpening < 0 && std::abs(p.x) < 1e-3f && std::abs(p.z) < 1e-3f && std::abs(p.y) < 1e-3f) {
+      reachedOpening = frame;
+      EXPECT_NEAR(t.localScale().x, 0.5f * s.x, 0.02f);
+    }
+    if (vanished < 0 && !gift->gameObject().activeSelf()) vanished = frame;
+    if (bounced < 0 && bag->transform().localScale().x > 1.001f) bounced = frame;
+  }
+  // 0.25 s to the opening, gone 0.4 s after the pickup, the bag bouncing as it goes.
+  EXPECT_NEAR(reachedOpening, 15, 1);
+  EXPECT_NEAR(vanished, 24, 1);
+  EXPECT_NEAR(bounced, vanished, 1);
+  EXPECT_NEAR(maxScale, 1.2f, 0.05f);
+  // The bounce ends at the rest scale.
+  EXPECT_NEAR(bag->transform().localScale().x, 1, 1e-4f);
+}
+
+struct IdleCase {
+  const char* name;
+  void (Gift::*setUp)();  // called right after creation, before the gift first runs
+  bool idles;
+  bool pickable;
+};
+
+TEST_F(GiftTest, OnlyShelfGiftsAndDecoysIdle) {
+  const IdleCase cases[] = {
+      {"shelf", nullptr, true, true},
+      {"decoy", &Gift::SpawnedFromBomb, true, false},
+      {"thrown", &Gift::SpawnedFromSanta, false, false},
+      {"dropped", &Gift::DropToFloor, false, false},
+  };
+  for (const IdleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gift* gift = SpawnGift(Vector3(0, 3, 10));
+    if (c.setUp) (gift->*c.setUp)();
+    const float y0 = ModelY(gift);
+    const Vector3 e0 = gift->_meshRenderer->transform().localEulerAngles();
+    StepSeconds(0.125f);
+    const bool moved = std::abs(ModelY(gift) - y0) > 1e-3f ||
+                       glm::length(gift->_meshRenderer->transform().localEulerAngles() - e0) > 1e-2f;
+    EXPECT_EQ(moved, c.idles);
+    EXPECT_EQ(gift->_idleIdleBounceSequence.IsActive(), c.idles);
+    EXPECT_EQ(gift->_idleIdleRotationSequence.IsActive(), c.idles);
+    EXPECT_EQ(gift->collider->gameObject().activeSelf(), c.pickable);
+  }
+}
+
+TEST_F(GiftTest, IdleBobGoesUpByTheRangeAndBackForever) {
+  Gift* gift = SpawnGift(Vector3(0, 1, 0));
+  const float y0 = ModelY(gift);
+  float lo = 1e9f, hi = -1e9f;
+  // Four seconds: sixteen bob cycles of a quarter second each way.
+  for (int i = 0; i < 240; ++i) {
+    Step();
+    lo = std::min(lo, ModelY(gift));
+    hi = std::max(hi, ModelY(gift));
+  }
+  EXPECT_NEAR(lo, y0, 0.02f);
+  EXPECT_NEAR(hi, y0 + gift->bounceYRange, 0.02f);
+}
+
+TEST_F(GiftTest, DecoyKeepsIdlingWhileTheBagThrowsIt) {
+  SantaBag* bag = MakeBag(Vector3(0, 2, 0));
+  bag->giftToSpawnWhenTakeBomb = Prefab("Gift");
+  bag->minGiftSpawnCountOnHit = 2;
+  bag->maxGiftSpawnCountOnHit = 3;
+  bag->BombReachBag();
+  std::vector<Gift*> decoys;
+  eng().FindObjectsOfType(decoys);
+  ASSERT_EQ(decoys.size(), 2u);
+  const Vector3 start = decoys[0]->transform().position();
+  StepSeconds(0.3f);
+  for (Gift* d : decoys) {
+    EXPECT_TRUE(d->_idleIdleBounceSequence.IsActive());
+    EXPECT_TRUE(d->_idleIdleRotationSequence.IsActive());
+    EXPECT_FALSE(d->collider->gameObject().activeSelf());
+  }
+  EXPECT_GT(decoys[0]->transform().position().y, start.y);
+}
+
+TEST_F(GiftTest, DroppedGiftIsPushedUpAndForwardAlongItsOwnAxes) {
+  // Santa faces +x: the gift is made with his rotation.
+  Gift* gift = SpawnGift(Vector3(0, 2, 0));
+  gift->transform().SetEulerAngles(Vector3(0, 90, 0));
+  gift->DropToFloor();
+  EXPECT_TRUE(gift->collisionCollider->enabled());
+  EXPECT_FALSE(gift->collisionRigidbody->isKinematic);
+  Step();
+  const Vector3 v = gift->collisionRigidbody->velocity();
+  // An impulse of 3 up and 3 forward on a body of mass 1, one frame of gravity later.
+  EXPECT_NEAR(v.x, 3, 0.3f);
+  EXPECT_NEAR(v.z, 0, 0.05f);
+  EXPECT_NEAR(v.y, 3, 0.5f);
+}
+
+TEST_F(GiftTest, SolidColliderIsOffUntilTheGiftIsDropped) {
+  Gift* gift = SpawnGift(Vector3(0, 2, 0));
+  EXPECT_FALSE(gift->collisionCollider->enabled());
+  EXPECT_TRUE(gift->collisionRigidbody->isKinematic);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Awake, Start, Update order, deferred destroy, lookups and activation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/SceneFixture.h"
+
+namespace {
+std::vector<std::string>* gCalls = nullptr;
+
+class Probe : public engine::Component {
+ public:
+  std::string id = "?";
+  void Awake() override { gCalls->push_back(id + ".Awake"); }
+  void Start() override { gCalls->push_back(id + ".Start"); }
+  void Update() override { gCalls->push_back(id + ".Update"); }
+  void LateUpdate() override { gCalls->push_back(id + ".Late"); }
+  void OnDestroy() override { gCalls->push_back(id + ".Destroy"); }
+};
+}  // namespace
+
+class LifecycleTest : public SceneFixture {
+ protected:
+  void SetUp() override { gCalls = &calls; }
+  void TearDown() override { gCalls = nullptr; }
+  Probe* Add(engine::GameObject* g, const std::string& id) {
+    auto* p = g->AddComponent<Probe>();
+    p->id = id;
+    return p;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(LifecycleTest, AwakeOfAllBeforeAnyStartThenCreationOrderUpdates) {
+  {
+    auto b = Build();
+    Add(Make("a"), "a");
+    Add(Make("b"), "b");
+  }
+  Step();
+  std::vector<std::string> want{"a.Awake", "b.Awake", "a.Start", "b.Start", "a.Update", "b.Update", "a.Late", "b.Late"};
+  EXPECT_EQ(calls, want);
+}
+
+TEST_F(LifecycleTest, StartOnceAndOnlyWhileActive) {
+  auto* g = Make("g");
+  g->SetActive(false);
+  Add(g, "g");
+  Step(2);
+  EXPECT_TRUE(calls.empty()) << "an inactive object neither wakes nor starts";
+  g->SetActive(true);
+  Step(2);
+  std::vector<std::string> want{"g.Awake", "g.Start", "g.Update", "g.Late", "g.Update", "g.Late"};
+  EXPECT_EQ(calls, want);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEnd) {
+  auto* g = Make("g");
+  Add(g, "g");
+  Step();
+  calls.clear();
+  eng().Destroy(g);
+  EXPECT_EQ(eng().FindObject("g"), g) << "still there until the frame ends";
+  Step();
+  EXPECT_EQ(eng().FindObject("g"), nullptr);
+  std::vector<std::string> want{"g.Update", "g.Late", "g.Destroy"};
+  EXPECT_EQ(calls, want);
+}
+
+TEST_F(LifecycleTest, LookupIgnoresInactiveObjects) {
+  auto* g = Make("g");
+  auto* p = Add(g, "g");
+  EXPECT_EQ(eng().FindObjectOfType<Probe>(), p);
+  g->SetActive(false);
+  EXPECT_EQ(eng().FindObjectOfType<Probe>(), nullptr);
+  auto* parent = Make("parent");
+  auto* child = Make("child", parent);
+  auto* q = Add(child, "c");
+  parent->SetActive(false);
+  EXPECT_EQ(eng().FindObjectOfType<Probe>(), nullptr);
+  parent->SetActive(true);
+  EXPECT_EQ(eng().FindObjectOfType<Probe>(), q);
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroRunsNoFixedStepButFramesGoOn) {
+  eng().time.timeScale = 0;
+  Step(3);
+  EXPECT_FLOAT_EQ(eng().time.deltaTime, 0);
+  EXPECT_FLOAT_EQ(eng().time.unscaledDeltaTime, 1.0f / 60.0f);
+  EXPECT_EQ(eng().time.frameCount, 3);
+}
