@@ -1,6 +1,10 @@
 // The `parade` program: play, simulate, screenshot, validate.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+#ifdef PARADE_HAS_RENDER
+#include <SDL.h>
+#endif
 #include <iostream>
 
 #include "app/AppCommands.h"
@@ -9,6 +13,21 @@
 #include "app/core/Validate.h"
 
 namespace {
+// Where a player's progress lives when no --data-dir is given.
+std::string DefaultDataDir() {
+#ifdef PARADE_HAS_RENDER
+  if (char* p = SDL_GetPrefPath("PresentParade", "PresentParade")) {
+    std::string dir(p);
+    SDL_free(p);
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+#endif
+  if (const char* x = std::getenv("XDG_DATA_HOME")) return std::string(x) + "/PresentParade/PresentParade";
+  if (const char* h = std::getenv("HOME")) return std::string(h) + "/.local/share/PresentParade/PresentParade";
+  return "parade-data";
+}
+
 #ifndef PARADE_HAS_RENDER
 // A build without the renderer still plays: the bot runs the level headless.
 int PlayWithoutRenderer(const app::PlayOptions& o) {
@@ -123,6 +142,7 @@ int main(int argc, char** argv) {
     return 2;
 #endif
   }
+  if (play.game.dataDir.empty()) play.game.dataDir = DefaultDataDir();
   if (!playSize.empty() && !ParseSize(playSize, play.width, play.height)) {
     std::cerr << "parade: --size must be WxH, for example 540x960\n";
     return 2;

@@ -119,6 +119,9 @@ class Crowd : public engine::Component {
   bool CanSwipeYDown() const { return _canSwipeYDown; }
 
  private:
+  // Tests set Santa's presence and the first floor's share without a whole level.
+  friend struct CrowdTestAccess;
+
   ::CrowdReordering& CrowdReordering() const { return *_reordering; }
   ::CrowdTilt& CrowdTilt() const { return *_tilt; }
   ::CrowdSwipeDetector& CrowdSwipeDetector() const { return *_swipeDetector; }

@@ -46,7 +46,7 @@ class CameraRig : public Component {
 
  private:
   void Approach(float dt);
-  const Transform* snappedFor_ = nullptr;  // follow target of the last snap; compared only
+  bool snapped_ = false;
 };
 
 }  // namespace engine

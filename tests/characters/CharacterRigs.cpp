@@ -150,3 +150,43 @@ CrowdRig MakeCrowd(TestGame& g, int children, Vector3 position) {
   r.crowd->Init(r.level, nullptr);
   return r;
 }
+
+#include <cmath>
+
+#include "flow/Vibrations.h"
+#include "level_objects/Gift.h"
+
+void CharacterTest::SetUp() {
+  Vibrations::SetVibrationStatus(true);
+  ASSERT_EQ(game().AddPrefab("Gift", GiftPrefabJson()), "");
+  ASSERT_EQ(game().AddPrefab("Child", ChildPrefabJson()), "");
+  ASSERT_EQ(game().AddPrefab("Heart", HeartPrefabJson()), "");
+}
+
+int CharacterTest::Haptics(const std::string& strength) const {
+  int n = 0;
+  for (const engine::Event& e : game_->eng().events.events()) {
+    if (e.type != "haptic") continue;
+    const engine::EventValue* v = e.Get("strength");
+    if (v && std::holds_alternative<std::string>(*v) && std::get<std::string>(*v) == strength) ++n;
+  }
+  return n;
+}
+
+std::vector<engine::GameObject*> CharacterTest::GiftRoots() const {
+  std::vector<engine::GameObject*> out;
+  for (const auto& o : game_->eng().objects())
+    if (!o->isDestroyed() && !o->transform().parent() && o->GetComponent<Gift>()) out.push_back(o.get());
+  return out;
+}
+
+::testing::AssertionResult Near(Vector3 a, Vector3 b, float tolerance) {
+  if (engine::Distance(a, b) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within "
+                                       << tolerance << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+float AngleBetween(engine::Quaternion a, engine::Quaternion b) {
+  const float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+  return glm::degrees(2.0f * std::acos(std::min(1.0f, d)));
+}

@@ -119,3 +119,30 @@ CrowdRig MakeCrowd(TestGame& g, int children, engine::Vector3 position = engine:
 
 // Name of the animator's state, for messages.
 inline std::string StateOf(const engine::Animator* a) { return a ? a->currentStateName() : "(none)"; }
+
+// Fixture of the characters suites: haptics on, the gift, child and heart templates.
+class CharacterTest : public SceneFixture {
+ protected:
+  void SetUp() override;
+  const engine::Prefab* Prefab(const std::string& name) { return game().content().FindPrefab(name); }
+  // Haptic events of one strength ("light", "medium", "heavy").
+  int Haptics(const std::string& strength) const;
+  // Live root objects that carry a Gift (thrown, dropped and decoy gifts).
+  std::vector<engine::GameObject*> GiftRoots() const;
+  // Steps frames until `done` holds or `seconds` pass; returns the seconds stepped.
+  template <class F>
+  float StepUntil(F done, float seconds) {
+    int frames = 0;
+    const int limit = static_cast<int>(seconds * 60.0f + 0.5f);
+    while (!done() && frames < limit) {
+      Step();
+      ++frames;
+    }
+    return frames / 60.0f;
+  }
+};
+
+// Nearly equal vectors.
+::testing::AssertionResult Near(engine::Vector3 a, engine::Vector3 b, float tolerance);
+// Angle in degrees between two rotations.
+float AngleBetween(engine::Quaternion a, engine::Quaternion b);

@@ -12,11 +12,15 @@ std::vector<std::string>* gCalls = nullptr;
 class Probe : public engine::Component {
  public:
   std::string id = "?";
-  void Awake() override { gCalls->push_back(id + ".Awake"); }
-  void Start() override { gCalls->push_back(id + ".Start"); }
-  void Update() override { gCalls->push_back(id + ".Update"); }
-  void LateUpdate() override { gCalls->push_back(id + ".Late"); }
-  void OnDestroy() override { gCalls->push_back(id + ".Destroy"); }
+  void Awake() override { Note("Awake"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("Late"); }
+  void OnDestroy() override { Note("Destroy"); }
+  // The fixture's engine outlives the test body's list; later calls go nowhere.
+  void Note(const char* what) {
+    if (gCalls) gCalls->push_back(id + "." + what);
+  }
 };
 }  // namespace
 

@@ -1,0 +1,107 @@
+// Field registry entries of the engine-side components.
+#include <cmath>
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Model.h"
+#include "platform/Particles.h"
+#include "platform/Physics.h"
+#include "platform/Registry.h"
+#include "platform/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+bool NonNegative(Vector3 v) { return v.x >= 0 && v.y >= 0 && v.z >= 0; }
+
+template <class W>
+void WidgetFields(TypeBuilder<W>& b) {
+  b.Field("size", &W::designSize)
+      .Field("color", &W::color)
+      .Field("alpha", &W::alpha)
+      .Check([](W& w) -> std::string {
+        if (w.designSize.empty()) return "";
+        if (w.designSize.size() != 2) return "size: expected [width, height]";
+        if (w.designSize[0] < 0 || w.designSize[1] < 0) return "size: must not be negative";
+        return "";
+      });
+}
+
+}  // namespace
+
+void RegisterPlatformTypes(Registry& r) {
+  r.Register<BoxCollider>("BoxCollider", [](TypeBuilder<BoxCollider>& b) {
+    b.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).Check([](BoxCollider& c) {
+      return NonNegative(c.size) ? std::string() : std::string("size: must not be negative");
+    });
+  });
+  r.Register<SphereCollider>("SphereCollider", [](TypeBuilder<SphereCollider>& b) {
+    b.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius).Check([](SphereCollider& c) {
+      return c.radius >= 0 ? std::string() : std::string("radius: must not be negative");
+    });
+  });
+  r.Register<Rigidbody>("Rigidbody", [](TypeBuilder<Rigidbody>& b) {
+    b.Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Check([](Rigidbody& rb) {
+          if (!(rb.mass > 0)) return std::string("mass: must be positive");
+          if (rb.drag < 0) return std::string("drag: must not be negative");
+          if (rb.angularDrag < 0) return std::string("angularDrag: must not be negative");
+          return std::string();
+        });
+  });
+  // The controller (states and transitions) is set in code by each character class.
+  r.Register<Animator>("Animator");
+  r.Register<ParticleEffect>("ParticleEffect", [](TypeBuilder<ParticleEffect>& b) {
+    b.Field("effect", &ParticleEffect::effect)
+        .Field("duration", &ParticleEffect::duration)
+        .Field("loop", &ParticleEffect::loop)
+        .Field("playOnAwake", &ParticleEffect::playOnAwake)
+        .Field("color", &ParticleEffect::color)
+        .Method("Play", &ParticleEffect::Play)
+        .Method("Stop", &ParticleEffect::Stop);
+  });
+  r.Register<Image>("Image", [](TypeBuilder<Image>& b) {
+    WidgetFields(b);
+    b.Field("sprite", &Image::sprite).Field("filled", &Image::filled).Field("fillAmount", &Image::fillAmount);
+  });
+  r.Register<Text>("Text", [](TypeBuilder<Text>& b) {
+    WidgetFields(b);
+    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("worldSpace", &Text::worldSpace);
+  });
+  r.Register<Button>("Button", [](TypeBuilder<Button>& b) {
+    WidgetFields(b);
+    b.Method("Press", &Button::Press);
+  });
+  r.Register<Camera>("Camera", [](TypeBuilder<Camera>& b) {
+    b.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Check([](Camera& c) {
+          if (!(c.fieldOfView > 0 && c.fieldOfView < 180)) return std::string("fieldOfView: must be between 0 and 180 degrees");
+          if (!(c.nearClip > 0)) return std::string("nearClip: must be positive");
+          if (!(c.farClip > c.nearClip)) return std::string("farClip: must be beyond nearClip");
+          return std::string();
+        });
+  });
+  r.Register<CameraRig>("CameraRig", [](TypeBuilder<CameraRig>& b) {
+    b.Field("follow", &CameraRig::follow)
+        .Field("lookAt", &CameraRig::lookAt)
+        .Field("followOffset", &CameraRig::followOffset)
+        .Field("positionDamping", &CameraRig::positionDamping)
+        .Field("rotationDamping", &CameraRig::rotationDamping);
+  });
+  r.Register<Model>("Model", [](TypeBuilder<Model>& b) {
+    b.Field("mesh", &Model::mesh)
+        .Field("color", &Model::color)
+        .Field("variant", &Model::variant)
+        .Field("castShadow", &Model::castShadow);
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,408 @@
+// Road, roadside and level-object models.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "render/Models.h"
+#include "render/Parts.h"
+
+namespace render {
+namespace {
+
+using glm::vec3;
+using glm::vec4;
+
+const vec3 kSnow(0.93f, 0.96f, 1.0f);
+const vec3 kWood(0.66f, 0.44f, 0.26f);
+const vec3 kDarkWood(0.4f, 0.25f, 0.15f);
+const vec3 kWhite(0.97f);
+const vec3 kGold(0.98f, 0.78f, 0.22f);
+
+bool IsWhite(vec3 c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; }
+vec3 Or(vec3 tint, vec3 own) { return IsWhite(tint) ? own : tint; }
+
+// Stable pseudo-random value in [0, 1) for decorations along long models.
+float Hash(int i, int salt) {
+  unsigned h = static_cast<unsigned>(i) * 2654435761u ^ static_cast<unsigned>(salt) * 40503u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xffffff) / 16777216.0f;
+}
+
+// A long model: its frame without the z scale, the length that scale gives, and the
+// stretch of it [z0, z1] near the camera.
+struct Strip {
+  glm::mat4 frame;
+  float length, z0, z1;
+};
+
+Strip MakeStrip(const glm::mat4& world, const PropContext& ctx) {
+  Strip s;
+  glm::vec3 axis(world[2]);
+  s.length = std::max(0.001f, glm::length(axis));
+  s.frame = world;
+  s.frame[2] = glm::vec4(axis / s.length, 0);
+  vec3 local = vec3(glm::affineInverse(s.frame) * glm::vec4(ctx.eye, 1));
+  float half = s.length * 0.5f;
+  s.z0 = std::clamp(local.z - 30.0f, -half, half);
+  s.z1 = std::clamp(local.z + ctx.range, -half, half);
+  return s;
+}
+
+void Road(const glm::mat4& world, const PropContext& ctx, DrawLists& out) {
+  Strip s = MakeStrip(world, ctx);
+  Parts p(out, s.frame);
+  const vec3 asphalt(0.38f, 0.4f, 0.47f), line(0.96f, 0.96f, 0.9f), red(0.86f, 0.16f, 0.18f);
+  p.Box(vec3(0, -0.15f, 0), vec3(3.6f, 0.3f, s.length), asphalt);
+  // Lane borders at x = +-0.5 (lane centres at -1, 0, +1), dashed every 3 units.
+  float start = std::floor(s.z0 / 3.0f) * 3.0f;
+  for (float z = start; z < s.z1; z += 3.0f) {
+    p.Box(vec3(-0.5f, 0.005f, z + 0.75f), vec3(0.08f, 0.02f, 1.5f), line);
+    p.Box(vec3(0.5f, 0.005f, z + 0.75f), vec3(0.08f, 0.02f, 1.5f), line);
+  }
+  // Candy-striped kerbs.
+  p.Box(vec3(-1.88f, 0.05f, 0), vec3(0.16f, 0.2f, s.length), kWhite);
+  p.Box(vec3(1.88f, 0.05f, 0), vec3(0.16f, 0.2f, s.length), kWhite);
+  start = std::floor(s.z0 / 2.0f) * 2.0f;
+  for (float z = start; z < s.z1; z += 2.0f) {
+    p.Box(vec3(-1.88f, 0.05f, z + 0.5f), vec3(0.17f, 0.21f, 1.0f), red);
+    p.Box(vec3(1.88f, 0.05f, z + 0.5f), vec3(0.17f, 0.21f, 1.0f), red);
+  }
+}
+
+void Tree(const Parts& p, int variant, float time) {
+  const vec3 green(0.13f, 0.5f, 0.28f);
+  p.Cyl(vec3(0, 0.3f, 0), vec3(0.25f, 0.6f, 0.25f), kDarkWood);
+  for (int i = 0; i < 3; ++i) {
+    float w = 1.7f - 0.45f * i, y = 0.9f + 0.7f * i;
+    p.Cone(vec3(0, y, 0), vec3(w, 1.0f, w), green);
+    p.Cone(vec3(0, y + 0.32f, 0), vec3(w * 0.55f, 0.4f, w * 0.55f), kSnow);
+  }
+  p.Ball(vec3(0, 3.05f, 0), vec3(0.22f), Glow(kGold));
+  if (variant % 2 == 1) {
+    static const std::array<vec3, 4> bulbs = {vec3(1, 0.25f, 0.25f), vec3(0.3f, 0.6f, 1),
+                                              vec3(1, 0.85f, 0.3f), vec3(0.9f, 0.4f, 1)};
+    for (int i = 0; i < 8; ++i) {
+      float a = i * 2.4f, y = 0.8f + 0.25f * i, r = 0.7f - 0.07f * i;
+      bool lit = std::fmod(time * 2 + i * 0.37f, 1.0f) < 0.7f;
+      vec3 c = bulbs[i % 4] * (lit ? 1.0f : 0.4f);
+      p.Ball(vec3(r * std::cos(a), y, r * std::sin(a)), vec3(0.13f), Glow(c));
+    }
+  }
+}
+
+void Lamp(const Parts& p, float time) {
+  const vec3 pole(0.15f, 0.25f, 0.22f);
+  p.Cyl(vec3(0, 0.15f, 0), vec3(0.35f, 0.3f, 0.35f), pole);
+  p.Cyl(vec3(0, 1.8f, 0), vec3(0.12f, 3.4f, 0.12f), pole);
+  p.Box(vec3(0, 3.55f, 0), vec3(0.42f, 0.5f, 0.42f), pole);
+  float flicker = 0.92f + 0.08f * std::sin(time * 7.0f);
+  p.Box(vec3(0, 3.55f, 0), vec3(0.34f, 0.4f, 0.44f), Glow(vec3(1.0f, 0.85f, 0.5f) * flicker));
+  p.Cone(vec3(0, 3.95f, 0), vec3(0.55f, 0.3f, 0.55f), pole);
+  p.Cone(vec3(0, 4.02f, 0), vec3(0.4f, 0.18f, 0.4f), kSnow);
+  // A wreath with a red bow halfway up.
+  p.Cyl(vec3(0, 2.3f, 0.08f), vec3(0.5f, 0.12f, 0.5f), vec3(0.1f, 0.45f, 0.2f));
+  p.Ball(vec3(0, 2.3f, 0.33f), vec3(0.16f, 0.12f, 0.08f), vec3(0.9f, 0.1f, 0.15f));
+}
+
+void Verge(const glm::mat4& world, const PropContext& ctx, DrawLists& out) {
+  Strip s = MakeStrip(world, ctx);
+  Parts p(out, s.frame);
+  p.Box(vec3(0, 0.05f, 0), vec3(4.0f, 0.3f, s.length), kSnow);
+  // Mounds every 4 units and a tree every 12, placed by a hash of their slot.
+  int first = static_cast<int>(std::floor(s.z0 / 4.0f)), last = static_cast<int>(s.z1 / 4.0f);
+  for (int i = first; i <= last; ++i) {
+    float z = i * 4.0f + 4.0f * Hash(i, 1);
+    if (z < -s.length * 0.5f || z > s.length * 0.5f) continue;
+    float x = -1.6f + 3.2f * Hash(i, 2), r = 0.5f + 0.7f * Hash(i, 3);
+    p.Ball(vec3(x, 0.18f, z), vec3(r * 1.6f, r * 0.6f, r * 1.3f), kSnow);
+    if (i % 3 == 0) Tree(p.At(vec3(x * 0.5f, 0.15f, z + 1.5f), vec3(0, 90 * Hash(i, 4), 0))
+                             .Scaled(vec3(0.8f + 0.5f * Hash(i, 5))),
+                         i, ctx.time);
+  }
+}
+
+void ShopFront(const Parts& p, int variant, vec3 tint, float time) {
+  static const std::array<vec3, 5> walls = {vec3(0.78f, 0.33f, 0.28f), vec3(0.95f, 0.88f, 0.72f),
+                                            vec3(0.55f, 0.8f, 0.7f), vec3(0.55f, 0.7f, 0.92f),
+                                            vec3(0.78f, 0.6f, 0.88f)};
+  static const std::array<vec3, 4> awnings = {vec3(0.85f, 0.12f, 0.15f), vec3(0.1f, 0.5f, 0.3f),
+                                              vec3(0.2f, 0.35f, 0.8f), vec3(0.95f, 0.6f, 0.1f)};
+  unsigned v = static_cast<unsigned>(std::abs(variant));
+  vec3 wall = Or(tint, walls[v % walls.size()]);
+  vec3 awning = awnings[(v + 1) % awnings.size()];
+  const vec3 frame(0.25f, 0.18f, 0.14f), window(1.0f, 0.86f, 0.55f);
+  // Front face at z = 0, the building behind it.
+  p.Box(vec3(0, 2.3f, -1.5f), vec3(5.0f, 4.6f, 3.0f), wall);
+  p.Box(vec3(0, 0.2f, -1.45f), vec3(5.1f, 0.4f, 3.1f), wall * 0.7f);
+  p.Box(vec3(0, 4.72f, -1.5f), vec3(5.3f, 0.3f, 3.3f), kSnow);
+  p.Box(vec3(1.6f, 5.2f, -2.0f), vec3(0.5f, 0.9f, 0.5f), wall * 0.8f);
+  p.Box(vec3(1.6f, 5.67f, -2.0f), vec3(0.6f, 0.12f, 0.6f), kSnow);
+  // Shop window, door and the flat above.
+  p.Box(vec3(-0.9f, 1.45f, 0.02f), vec3(2.5f, 1.7f, 0.08f), frame);
+  p.Box(vec3(-0.9f, 1.45f, 0.05f), vec3(2.3f, 1.5f, 0.06f), Glow(window));
+  p.Box(vec3(-0.9f, 1.45f, 0.09f), vec3(0.08f, 1.5f, 0.04f), frame);
+  p.Box(vec3(1.5f, 1.1f, 0.02f), vec3(1.1f, 2.0f, 0.08f), frame);
+  p.Box(vec3(1.5f, 1.1f, 0.05f), vec3(0.9f, 1.85f, 0.06f), vec3(0.45f, 0.2f, 0.15f));
+  p.Box(vec3(1.5f, 1.55f, 0.09f), vec3(0.4f, 0.5f, 0.03f), Glow(window * 0.9f));
+  p.Ball(vec3(1.5f, 1.15f, 0.13f), vec3(0.5f, 0.5f, 0.12f), vec3(0.1f, 0.45f, 0.2f));
+  for (int i = 0; i < 2; ++i) {
+    float x = -1.3f + 2.6f * i;
+    p.Box(vec3(x, 3.75f, 0.02f), vec3(1.0f, 1.0f, 0.08f), frame);
+    p.Box(vec3(x, 3.75f, 0.05f), vec3(0.85f, 0.85f, 0.06f), Glow(window * 0.8f));
+    p.Box(vec3(x, 3.2f, 0.12f), vec3(1.1f, 0.12f, 0.25f), kSnow);
+  }
+  // Striped awning, tilted down toward the street.
+  Parts aw = p.At(vec3(0, 2.7f, 0.45f), vec3(28, 0, 0));
+  for (int i = 0; i < 8; ++i)
+    aw.Box(vec3(-2.25f + 0.643f * i, 0, 0), vec3(0.643f, 0.06f, 1.0f),
+           i % 2 ? kWhite : awning);
+  aw.Box(vec3(0, 0.06f, -0.1f), vec3(5.2f, 0.08f, 0.9f), kSnow);
+  // Sign board, and a string of bulbs along the awning.
+  p.Box(vec3(0, 3.2f, 0.06f), vec3(2.0f, 0.36f, 0.1f), awning * 0.8f);
+  static const std::array<vec3, 3> bulbs = {vec3(1, 0.3f, 0.3f), vec3(1, 0.85f, 0.3f),
+                                            vec3(0.3f, 0.9f, 0.4f)};
+  for (int i = 0; i < 10; ++i) {
+    bool lit = std::fmod(time * 1.5f + i * 0.33f, 1.0f) < 0.75f;
+    p.Ball(vec3(-2.4f + 0.53f * i, 2.45f, 0.95f), vec3(0.12f),
+           Glow(bulbs[i % 3] * (lit ? 1.0f : 0.45f)));
+  }
+}
+
+void Shelf(const Parts& p, int variant, vec3 tint) {
+  static const std::array<vec3, 3> heads = {vec3(0.85f, 0.15f, 0.2f), vec3(0.15f, 0.55f, 0.3f),
+                                            vec3(0.2f, 0.4f, 0.85f)};
+  vec3 wood = Or(tint, kWood);
+  // Long along z (3 units), open toward both sides, boards at 0.15, 1.4, 2.7 and 4.0.
+  for (float z : {-1.45f, 1.45f})
+    for (float x : {-0.32f, 0.32f}) p.Box(vec3(x, 2.1f, z), vec3(0.1f, 4.2f, 0.1f), kDarkWood);
+  for (float y : {0.15f, 1.4f, 2.7f, 4.0f}) {
+    p.Box(vec3(0, y, 0), vec3(0.74f, 0.08f, 3.0f), wood);
+    p.Box(vec3(0, y - 0.06f, 0), vec3(0.76f, 0.04f, 3.02f), kWhite);
+  }
+  p.Box(vec3(0, 2.1f, 0), vec3(0.04f, 4.0f, 2.9f), wood * 0.75f);
+  vec3 head = heads[static_cast<unsigned>(std::abs(variant)) % heads.size()];
+  p.Box(vec3(0, 4.4f, 0), vec3(0.2f, 0.55f, 3.0f), head);
+  p.Box(vec3(0, 4.4f, 0), vec3(0.24f, 0.2f, 2.2f), kWhite);
+  p.Box(vec3(0, 4.7f, 0), vec3(0.3f, 0.08f, 3.1f), kSnow);
+}
+
+void Gift(const Parts& p, int variant, vec3 tint) {
+  static const std::array<vec3, 6> boxes = {vec3(0.88f, 0.14f, 0.18f), vec3(0.12f, 0.62f, 0.32f),
+                                            vec3(0.2f, 0.45f, 0.92f), vec3(0.98f, 0.74f, 0.18f),
+                                            vec3(0.62f, 0.3f, 0.82f), vec3(0.98f, 0.5f, 0.7f)};
+  static const std::array<vec3, 6> ribbons = {kGold, vec3(0.95f, 0.2f, 0.2f), kWhite,
+                                              vec3(0.85f, 0.1f, 0.15f), kGold, kWhite};
+  unsigned v = static_cast<unsigned>(std::abs(variant));
+  vec3 box = Or(tint, boxes[v % boxes.size()]);
+  vec3 ribbon = ribbons[v % ribbons.size()];
+  // Centred on its pivot, about half a unit across.
+  switch (v % 3) {
+    case 0:
+      p.Box(vec3(0), vec3(0.5f), box);
+      p.Box(vec3(0, 0.27f, 0), vec3(0.54f, 0.05f, 0.54f), box * 0.85f);
+      break;
+    case 1:
+      p.Box(vec3(0, 0.05f, 0), vec3(0.4f, 0.6f, 0.4f), box);
+      for (float y : {-0.12f, 0.1f}) p.Box(vec3(0, y, 0), vec3(0.42f, 0.05f, 0.42f), kWhite);
+      break;
+    default:
+      p.Cyl(vec3(0), vec3(0.55f, 0.45f, 0.55f), box);
+      p.Cyl(vec3(0, 0.22f, 0), vec3(0.6f, 0.08f, 0.6f), box * 0.85f);
+      break;
+  }
+  float top = v % 3 == 1 ? 0.35f : 0.27f;
+  p.Box(vec3(0, 0.05f * (v % 3 == 1), 0), vec3(0.09f, top * 2 + 0.02f, 0.56f), ribbon);
+  p.Box(vec3(0, 0.05f * (v % 3 == 1), 0), vec3(0.56f, top * 2 + 0.02f, 0.09f), ribbon);
+  p.At(vec3(-0.08f, top + 0.06f, 0), vec3(0, 0, 35)).Ball(vec3(0), vec3(0.18f, 0.1f, 0.1f), ribbon);
+  p.At(vec3(0.08f, top + 0.06f, 0), vec3(0, 0, -35)).Ball(vec3(0), vec3(0.18f, 0.1f, 0.1f), ribbon);
+  p.Ball(vec3(0, top + 0.04f, 0), vec3(0.08f), ribbon * 0.9f);
+}
+
+void Bag(const Parts& p, vec3 tint) {
+  vec3 sack = Or(tint, vec3(0.6f, 0.38f, 0.2f));
+  p.Ball(vec3(0, 0.38f, 0), vec3(0.8f, 0.75f, 0.7f), sack);
+  p.Cone(vec3(0, 0.85f, 0), vec3(0.45f, 0.35f, 0.45f), sack * 0.9f);
+  p.Cyl(vec3(0, 0.76f, 0), vec3(0.34f, 0.08f, 0.34f), kGold);
+  p.Box(vec3(0, 0.97f, 0.08f), vec3(0.22f, 0.18f, 0.22f), vec3(0.88f, 0.14f, 0.18f));
+  p.Box(vec3(0.1f, 0.98f, -0.06f), vec3(0.16f, 0.16f, 0.16f), vec3(0.2f, 0.45f, 0.92f));
+  p.Ball(vec3(0.18f, 0.45f, 0.3f), vec3(0.2f, 0.2f, 0.05f), sack * 0.8f);
+}
+
+void Bomb(const Parts& p, float time) {
+  const vec3 body(0.14f, 0.14f, 0.2f);
+  p.Ball(vec3(0), vec3(0.5f), body);
+  p.Ball(vec3(-0.1f, 0.1f, 0.2f), vec3(0.1f, 0.1f, 0.05f), vec3(0.6f, 0.6f, 0.7f));
+  p.Cyl(vec3(0, 0.26f, 0), vec3(0.18f, 0.1f, 0.18f), vec3(0.5f, 0.5f, 0.55f));
+  p.At(vec3(0, 0.3f, 0), vec3(0, 0, -20)).Box(vec3(0, 0.08f, 0), vec3(0.04f, 0.16f, 0.04f),
+                                              vec3(0.85f, 0.75f, 0.55f));
+  float s = 0.1f + 0.04f * std::sin(time * 25.0f);
+  p.Ball(vec3(0.06f, 0.46f, 0), vec3(s), Glow(vec3(1.0f, 0.7f, 0.2f)));
+  // A red skull-less warning band so it reads as a hazard on a phone.
+  p.Cyl(vec3(0), vec3(0.52f, 0.07f, 0.52f), vec3(0.9f, 0.15f, 0.15f));
+}
+
+void Heart(const Parts& p, vec3 tint) {
+  vec3 red = Or(tint, vec3(0.96f, 0.16f, 0.32f));
+  p.Ball(vec3(-0.12f, 0.07f, 0), vec3(0.3f, 0.3f, 0.2f), red);
+  p.Ball(vec3(0.12f, 0.07f, 0), vec3(0.3f, 0.3f, 0.2f), red);
+  p.At(vec3(0, -0.07f, 0), vec3(0, 0, 45)).Box(vec3(0), vec3(0.28f, 0.28f, 0.19f), red);
+  p.Ball(vec3(-0.15f, 0.13f, 0.08f), vec3(0.08f, 0.06f, 0.04f), Glow(vec3(1, 0.8f, 0.85f)));
+}
+
+void Baskets(const Parts& p, vec3 tint) {
+  vec3 wicker = Or(tint, vec3(0.72f, 0.52f, 0.28f));
+  static const std::array<vec3, 3> fruit = {vec3(0.9f, 0.15f, 0.1f), vec3(1.0f, 0.6f, 0.1f),
+                                            kSnow};
+  for (int i = 0; i < 2; ++i) {
+    float x = -0.25f + 0.5f * i;
+    p.Cyl(vec3(x, 0.22f, 0), vec3(0.46f, 0.44f, 0.46f), wicker);
+    p.Cyl(vec3(x, 0.45f, 0), vec3(0.5f, 0.05f, 0.5f), wicker * 0.75f);
+    p.Cyl(vec3(x, 0.22f, 0), vec3(0.47f, 0.04f, 0.47f), wicker * 0.8f);
+    for (int k = 0; k < 3; ++k)
+      p.Ball(vec3(x - 0.1f + 0.1f * k, 0.5f + 0.04f * (k % 2), 0.05f * (k - 1)), vec3(0.16f),
+             fruit[(i + k) % 3]);
+  }
+  p.Cyl(vec3(0, 0.85f, 0), vec3(0.46f, 0.4f, 0.46f), wicker);
+  p.Ball(vec3(0, 1.08f, 0), vec3(0.3f, 0.14f, 0.3f), kSnow);
+}
+
+void Boxes(const Parts& p, vec3 tint) {
+  vec3 card = Or(tint, vec3(0.78f, 0.6f, 0.4f));
+  const vec3 tape(0.9f, 0.82f, 0.62f);
+  struct B { vec3 c; float s; float yaw; };
+  const B boxes[] = {{vec3(-0.27f, 0.25f, 0), 0.5f, 5}, {vec3(0.27f, 0.25f, 0.02f), 0.5f, -8},
+                     {vec3(0.02f, 0.72f, 0), 0.45f, 12}};
+  for (const B& b : boxes) {
+    Parts q = p.At(b.c, vec3(0, b.yaw, 0));
+    q.Box(vec3(0), vec3(b.s), card);
+    q.Box(vec3(0, b.s * 0.5f, 0), vec3(b.s * 0.2f, 0.02f, b.s + 0.01f), tape);
+    q.Box(vec3(0, b.s * 0.51f, 0), vec3(b.s + 0.01f, 0.01f, b.s + 0.01f), card * 0.85f);
+  }
+  p.Box(vec3(0.02f, 0.96f, 0), vec3(0.4f, 0.05f, 0.4f), kSnow);
+}
+
+void Cart(const Parts& p, vec3 tint) {
+  const vec3 wire = Or(tint, vec3(0.75f, 0.78f, 0.82f)), red(0.85f, 0.12f, 0.15f), black(0.1f);
+  // About 0.7 wide, 1.0 long (z), 1.0 tall; the handle at -z.
+  p.Box(vec3(0, 0.45f, 0), vec3(0.7f, 0.04f, 1.0f), wire);
+  p.Box(vec3(0, 0.95f, 0), vec3(0.72f, 0.04f, 1.02f), wire);
+  for (float x : {-0.34f, 0.34f})
+    for (float z : {-0.48f, 0.48f}) p.Box(vec3(x, 0.6f, z), vec3(0.04f, 0.75f, 0.04f), wire);
+  for (int i = 0; i < 4; ++i) {
+    float z = -0.36f + 0.24f * i;
+    p.Box(vec3(-0.34f, 0.7f, z), vec3(0.02f, 0.5f, 0.02f), wire);
+    p.Box(vec3(0.34f, 0.7f, z), vec3(0.02f, 0.5f, 0.02f), wire);
+  }
+  for (float y : {0.6f, 0.78f}) {
+    p.Box(vec3(-0.34f, y, 0), vec3(0.02f, 0.02f, 1.0f), wire);
+    p.Box(vec3(0.34f, y, 0), vec3(0.02f, 0.02f, 1.0f), wire);
+  }
+  p.Box(vec3(0, 1.05f, -0.62f), vec3(0.74f, 0.07f, 0.07f), red);
+  p.Box(vec3(0, 1.0f, -0.55f), vec3(0.04f, 0.1f, 0.16f), wire);
+  for (float x : {-0.3f, 0.3f})
+    for (float z : {-0.42f, 0.42f}) {
+      p.At(vec3(x, 0.1f, z), vec3(0, 0, 90)).Cyl(vec3(0), vec3(0.18f, 0.06f, 0.18f), black);
+      p.Box(vec3(x, 0.27f, z), vec3(0.03f, 0.3f, 0.03f), wire);
+    }
+  // A few gifts left in the basket.
+  p.Box(vec3(-0.12f, 0.62f, 0.15f), vec3(0.28f), vec3(0.2f, 0.45f, 0.92f));
+  p.Box(vec3(0.14f, 0.6f, -0.18f), vec3(0.25f), vec3(0.12f, 0.62f, 0.32f));
+}
+
+void Gate(const Parts& p, vec3 tint) {
+  const vec3 red = Or(tint, vec3(0.88f, 0.14f, 0.16f)), post(0.3f, 0.3f, 0.35f);
+  for (float x : {-0.55f, 0.55f}) {
+    p.Box(vec3(x, 0.65f, 0), vec3(0.14f, 1.3f, 0.14f), post);
+    p.Box(vec3(x, 1.34f, 0), vec3(0.2f, 0.08f, 0.2f), kSnow);
+  }
+  for (float y : {0.45f, 1.05f})
+    for (int i = 0; i < 5; ++i)
+      p.Box(vec3(-0.44f + 0.22f * i, y, 0), vec3(0.22f, 0.2f, 0.08f), i % 2 ? kWhite : red);
+  p.At(vec3(0, 1.55f, 0), vec3(0, 0, 45)).Box(vec3(0), vec3(0.3f, 0.3f, 0.05f),
+                                              vec3(1.0f, 0.8f, 0.1f));
+  p.Box(vec3(0, 1.55f, 0.03f), vec3(0.05f, 0.2f, 0.02f), vec3(0.1f));
+}
+
+void Finish(const Parts& p, float time) {
+  const vec3 red(0.88f, 0.14f, 0.16f), carpet(0.75f, 0.1f, 0.15f);
+  // An arch over the road at z = 0 and a carpet ahead of it where the children gather.
+  p.Box(vec3(0, 0.02f, 4.0f), vec3(3.6f, 0.04f, 8.0f), carpet);
+  for (float x : {-1.55f, 1.55f}) p.Box(vec3(x, 0.03f, 4.0f), vec3(0.12f, 0.05f, 8.0f), kGold);
+  for (int i = 0; i < 12; ++i)
+    for (int r = 0; r < 2; ++r)
+      p.Box(vec3(-1.65f + 0.3f * i, 0.01f, -0.15f + 0.3f * r), vec3(0.3f, 0.04f, 0.3f),
+            (i + r) % 2 ? kWhite : vec3(0.1f));
+  for (float x : {-2.2f, 2.2f}) {
+    for (int k = 0; k < 9; ++k)
+      p.Cyl(vec3(x, 0.25f + 0.5f * k, 0), vec3(0.32f, 0.5f, 0.32f), k % 2 ? kWhite : red);
+    p.Ball(vec3(x, 4.7f, 0), vec3(0.45f), kGold);
+  }
+  p.Box(vec3(0, 4.2f, 0), vec3(4.8f, 0.9f, 0.3f), red);
+  for (int i = 0; i < 14; ++i)
+    for (int r = 0; r < 2; ++r)
+      p.Box(vec3(-2.08f + 0.32f * i, 4.03f + 0.34f * r, 0.17f), vec3(0.32f, 0.34f, 0.04f),
+            (i + r) % 2 ? kWhite : vec3(0.1f));
+  p.Box(vec3(0, 4.7f, 0), vec3(4.9f, 0.1f, 0.4f), kSnow);
+  for (int i = 0; i < 12; ++i) {
+    bool lit = std::fmod(time * 2.0f + i * 0.5f, 1.0f) < 0.6f;
+    p.Ball(vec3(-2.2f + 0.4f * i, 3.7f, 0.18f), vec3(0.12f),
+           Glow((i % 2 ? vec3(1, 0.85f, 0.3f) : vec3(1, 0.35f, 0.3f)) * (lit ? 1.0f : 0.5f)));
+  }
+}
+
+void Spawner(const Parts& p, vec3 tint, float time) {
+  vec3 c = Or(tint, vec3(0.3f, 0.85f, 1.0f));
+  float pulse = 0.8f + 0.2f * std::sin(time * 4.0f);
+  p.Cyl(vec3(0, 0.02f, 0), vec3(2.0f, 0.04f, 2.0f), Glow(c * pulse));
+  p.Cyl(vec3(0, 0.03f, 0), vec3(1.7f, 0.04f, 1.7f), c * 0.45f);
+  // A plus sign: this pad adds children.
+  p.Box(vec3(0, 0.05f, 0), vec3(0.9f, 0.03f, 0.25f), Glow(kWhite));
+  p.Box(vec3(0, 0.05f, 0), vec3(0.25f, 0.03f, 0.9f), Glow(kWhite));
+}
+
+}  // namespace
+
+bool IsCharacterMesh(std::string_view mesh) { return mesh == "child" || mesh == "santa"; }
+
+float ShadowRadius(std::string_view mesh) {
+  struct Entry { std::string_view mesh; float radius; };
+  static constexpr Entry kTable[] = {
+      {"child", 0.34f}, {"santa", 0.5f}, {"gift", 0.3f}, {"bomb", 0.3f}, {"bag", 0.4f},
+      {"baskets", 0.6f}, {"boxes", 0.6f}, {"cart", 0.6f}, {"tree", 0.9f}, {"lamp", 0.3f},
+      {"piece", 0.2f}, {"box", 0.45f}, {"sphere", 0.4f}, {"heart", 0.2f}, {"gate", 0.5f}};
+  for (const Entry& e : kTable)
+    if (e.mesh == mesh) return e.radius;
+  return 0;
+}
+
+bool BuildProp(std::string_view mesh, int variant, vec3 colour, const glm::mat4& world,
+               const PropContext& ctx, DrawLists& out) {
+  Parts p(out, world);
+  if (mesh == "road") Road(world, ctx, out);
+  else if (mesh == "verge") Verge(world, ctx, out);
+  else if (mesh == "shopfront") ShopFront(p, variant, colour, ctx.time);
+  else if (mesh == "shelf") Shelf(p, variant, colour);
+  else if (mesh == "gift") Gift(p, variant, colour);
+  else if (mesh == "bag") Bag(p, colour);
+  else if (mesh == "bomb") Bomb(p, ctx.time);
+  else if (mesh == "heart") Heart(p, colour);
+  else if (mesh == "baskets") Baskets(p, colour);
+  else if (mesh == "boxes") Boxes(p, colour);
+  else if (mesh == "cart") Cart(p, colour);
+  else if (mesh == "gate") Gate(p, colour);
+  else if (mesh == "finish") Finish(p, ctx.time);
+  else if (mesh == "spawner") Spawner(p, colour, ctx.time);
+  else if (mesh == "piece") p.Box(vec3(0), vec3(0.3f), Or(colour, kWood));
+  else if (mesh == "box") p.Box(vec3(0), vec3(1), Or(colour, vec3(0.8f)));
+  else if (mesh == "sphere") p.Ball(vec3(0), vec3(1), Or(colour, vec3(0.8f)));
+  else if (mesh == "tree") Tree(p, variant, ctx.time);
+  else if (mesh == "lamp") Lamp(p, ctx.time);
+  else return false;
+  return true;
+}
+
+}  // namespace render

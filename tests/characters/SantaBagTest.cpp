@@ -1,0 +1,147 @@
+// Santa's bag: the bounce for a gift and the burst of decoys for a bomb.
+#include <algorithm>
+#include <set>
+
+#include "CharacterRigs.h"
+#include "level_objects/Gift.h"
+
+using engine::Vector3;
+
+namespace {
+
+class SantaBagTest : public CharacterTest {
+ protected:
+  SantaRig MakeRig(const engine::Prefab* decoy) {
+    SantaRig s;
+    {
+      auto b = Build();
+      s = MakeSanta(game(), Vector3(0, 0, 6), Prefab("Gift"));
+      s.bag->giftToSpawnWhenTakeBomb = decoy;
+    }
+    s.santa->Init();
+    return s;
+  }
+};
+
+TEST_F(SantaBagTest, InterruptedBounceEndsAtTheRestScaleEvenForABagAuthoredLarger) {
+  SantaRig s = MakeRig(Prefab("Gift"));
+  s.bag->transform().SetLocalScale(Vector3(2));
+  s.bag->GiftReachBag();
+  Step(2);  // 0.03 s: the first bounce is still on its way
+  EXPECT_LT(s.bag->transform().localScale().x, 2.0f);
+  s.bag->GiftReachBag();
+  StepSeconds(0.2f);
+  EXPECT_TRUE(Near(s.bag->transform().localScale(), Vector3(1, 1, 1), 1e-5f));
+
+  // A whole bounce from rest peaks at bouncePercent and settles back.
+  s.bag->GiftReachBag();
+  float highest = 0;
+  for (int i = 0; i < 12; ++i) {
+    Step();
+    highest = std::max(highest, s.bag->transform().localScale().x);
+  }
+  EXPECT_NEAR(highest, s.bag->bouncePercent, 0.02f);
+  EXPECT_TRUE(Near(s.bag->transform().localScale(), Vector3(1, 1, 1), 1e-5f));
+}
+
+std::vector<engine::GameObject*> NewGifts(const std::vector<engine::GameObject*>& before,
+                                          const std::vector<engine::GameObject*>& after) {
+  std::vector<engine::GameObject*> out;
+  for (engine::GameObject* g : after)
+    if (std::find(before.begin(), before.end(), g) == before.end()) out.push_back(g);
+  return out;
+}
+
+struct CountCase {
+  const char* name;
+  int min, max;
+  int expected;
+};
+
+class SantaBagCountTest : public SantaBagTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(SantaBagCountTest, DecoyCountIsDrawnFromMinToMaxExclusive) {
+  SantaRig s = MakeRig(Prefab("Gift"));
+  s.bag->minGiftSpawnCountOnHit = GetParam().min;
+  s.bag->maxGiftSpawnCountOnHit = GetParam().max;
+  auto before = GiftRoots();
+  s.bag->BombReachBag();
+  EXPECT_EQ(static_cast<int>(NewGifts(before, GiftRoots()).size()), GetParam().expected);
+  // The stun comes with the burst, decoys or not.
+  EXPECT_TRUE(s.santa->_santaHitBomb);
+  EXPECT_TRUE(s.explosion->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, SantaBagCountTest,
+                         ::testing::Values(CountCase{"EqualBoundsGiveThatMany", 4, 4, 4},
+                                           CountCase{"ZeroGivesNone", 0, 0, 0},
+                                           CountCase{"NegativeGivesNone", -3, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SantaBagTest, DefaultBoundsGiveThreeToFiveDecoysNeverSix) {
+  SantaRig s = MakeRig(Prefab("Gift"));
+  std::set<int> seen;
+  for (int i = 0; i < 60; ++i) {
+    auto before = GiftRoots();
+    s.bag->BombReachBag();
+    const int n = static_cast<int>(NewGifts(before, GiftRoots()).size());
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 5);
+    seen.insert(n);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+struct HideCase {
+  const char* name;
+  float timeScale;
+};
+
+class SantaBagHideTest : public SantaBagTest, public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(SantaBagHideTest, DecoysAreHiddenHalfASecondOfRealTimeAfterTheBurst) {
+  SantaRig s = MakeRig(Prefab("Gift"));
+  auto before = GiftRoots();
+  eng().time.timeScale = GetParam().timeScale;
+  s.bag->BombReachBag();
+  auto decoys = NewGifts(before, GiftRoots());
+  ASSERT_FALSE(decoys.empty());
+  for (engine::GameObject* d : decoys) {
+    EXPECT_EQ(d->transform().parent(), nullptr);
+    EXPECT_FALSE(d->GetComponent<Gift>()->collider->gameObject().activeSelf());
+  }
+  StepSeconds(0.45f);
+  for (engine::GameObject* d : decoys) EXPECT_TRUE(d->activeSelf());
+  StepSeconds(0.1f);
+  for (engine::GameObject* d : decoys) EXPECT_FALSE(d->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, SantaBagHideTest,
+                         ::testing::Values(HideCase{"Normal", 1.0f}, HideCase{"Paused", 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SantaBagTest, DecoyTemplateWithoutABodyGetsOneAndIsThrownUp) {
+  ASSERT_EQ(game().AddPrefab("BareGift", R"({"name": "BareGift",
+      "components": [{"type": "Gift", "collider": "Pickup", "_meshRenderer": "Model"}],
+      "children": [
+        {"name": "Pickup", "tag": "IPickableItem", "components": [{"type": "BoxCollider"}]},
+        {"name": "Model", "components": [{"type": "Model", "mesh": "gift"}]}]})"),
+            "");
+  SantaRig s = MakeRig(Prefab("BareGift"));
+  StepSeconds(0.1f);
+  auto before = GiftRoots();
+  s.bag->BombReachBag();
+  auto decoys = NewGifts(before, GiftRoots());
+  ASSERT_FALSE(decoys.empty());
+  const float startY = s.bag->transform().position().y - 0.5f;
+  for (engine::GameObject* d : decoys) {
+    auto* body = d->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_NEAR(d->transform().position().y, startY, 1e-4f);
+  }
+  StepSeconds(0.2f);
+  for (engine::GameObject* d : decoys) EXPECT_GT(d->transform().position().y, startY + 0.3f);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Shared bits of the tween suites: the fixture and rotation comparisons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenEngine.h"
+#include "support/SceneFixture.h"
+
+class TweenTest : public SceneFixture {
+ protected:
+  engine::TweenEngine& tweens() { return eng().tweens(); }
+  engine::Transform& Obj(const char* name, engine::Vector3 pos = {0, 0, 0}) {
+    engine::GameObject* go = Make(name);
+    go->transform().SetPosition(pos);
+    return go->transform();
+  }
+};
+
+// Angle between two rotations, degrees.
+inline float AngleDeg(engine::Quaternion a, engine::Quaternion b) {
+  float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+  return 2.0f * std::acos(d > 1 ? 1 : d) * 57.2957795f;
+}
+
+#define EXPECT_VEC3_NEAR(a, b, eps)  \
+  do {                                \
+    engine::Vector3 va_ = (a);        \
+    engine::Vector3 vb_ = (b);        \
+    EXPECT_NEAR(va_.x, vb_.x, eps);   \
+    EXPECT_NEAR(va_.y, vb_.y, eps);   \
+    EXPECT_NEAR(va_.z, vb_.z, eps);   \
+  } while (0)
