@@ -7,6 +7,8 @@
 #include "platform/Engine.h"
 #include "platform/tween/Tween.h"
 
+struct UtilsTestAccess;
+
 namespace Utils {
 
 class Utils : public engine::Component {
@@ -41,7 +43,7 @@ class Utils : public engine::Component {
 
  private:
   // Tests set the clocks to known phases and reach the private helper.
-  friend struct UtilsTestAccess;
+  friend struct ::UtilsTestAccess;
   // A random float from [maxMin, minMin] or from [minMax, maxMax], each half the time.
   float GetValueBetweenRanges(float maxMin, float minMin, float minMax, float maxMax);
 

@@ -3,6 +3,8 @@
 
 #include "LevelObjectFixture.h"
 #include "characters/Santa.h"
+#include "crowd/Crowd.h"
+#include "platform/Physics.h"
 #include "flow/LevelManager.h"
 #include "flow/StoredSettings.h"
 #include "flow/Vibrations.h"
@@ -34,21 +36,50 @@ class BombHeartTest : public LevelObjectFixture {
     return go->GetComponent<Heart>();
   }
   int StoredHearts() { return eng().settings.GetInt(StoredSettings::Hearts); }
+  // Strength of the latest haptic impact, "" when none.
+  std::string LastHaptic() {
+    const auto& events = eng().events.events();
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+      if (it->type == "haptic")
+        if (const engine::EventValue* v = it->Get("strength")) return std::get<std::string>(*v);
+    return "";
+  }
 };
 
-TEST_F(BombHeartTest, BombSinksIntoTheBagAndExplodesItAtPointFourSeconds) {
+// Santa riding a crowd touches a bomb: counted at once, the bag explodes 0.4 s later.
+TEST_F(BombHeartTest, BombIsCountedAtTheTouchAndExplodesTheBagAtPointFourSeconds) {
+  ASSERT_EQ(game().LoadSceneText(Scene(kCrowdObject)), "");
   Vibrations::SetVibrationStatus(true);
-  SantaBag* bag = MakeBag(Vector3(0, 2, 0));
+  GameObject* lmGo = Make("LevelManager");
+  lmGo->SetActive(false);
+  auto* lm = lmGo->AddComponent<Modules::LevelManager>();
+  Crowd* crowd = eng().FindObjectOfType<Crowd>();
+  ASSERT_NE(crowd, nullptr);
+  crowd->Init(lm, nullptr);
+
+  SantaBag* bag = MakeBag(Vector3(0, 2, 30));
   bag->giftToSpawnWhenTakeBomb = Prefab("Gift");
-  Santa* santa = Make("Santa")->AddComponent<Santa>();
-  bag->_santa = santa;
+  GameObject* santaGo = Make("Santa");
+  santaGo->transform().SetPosition(Vector3(0, 2, 30));
+  santaGo->AddComponent<engine::BoxCollider>();
+  santaGo->AddComponent<engine::Rigidbody>();
+  Santa* santa = santaGo->AddComponent<Santa>();
+  santa->santaBag = bag;
+  santa->_crowd = crowd;
+  bag->Init(santa);
   Bomb* bomb = Spawn("Bomb")->GetComponent<Bomb>();
-  bomb->transform().SetPosition(Vector3(-1, 1, 2));
+  bomb->transform().SetPosition(Vector3(0, 2, 40));
   Step();
   const Vector3 scale = bomb->transform().localScale();
 
-  bomb->MoveToSantaBag(bag);
+  santaGo->transform().SetPosition(Vector3(0, 2, 40));
+  Step();
+  EXPECT_EQ(lm->ProgressLineManager()->CurrentGiftCountCollected(), 1);
+  EXPECT_EQ(game().EventCount("haptic"), 1);
+  EXPECT_EQ(LastHaptic(), "light");
   EXPECT_FALSE(bomb->collider->gameObject().activeSelf());
+  EXPECT_FALSE(santa->_santaHitBomb);
+
   int frame = 0, atOpening = -1, exploded = -1, vanished = -1;
   std::vector<Gift*> decoys;
   while (frame < 40) {
@@ -60,21 +91,24 @@ TEST_F(BombHeartTest, BombSinksIntoTheBagAndExplodesItAtPointFourSeconds) {
       // The bomb keeps its size on the way in.
       EXPECT_NEAR(bomb->transform().localScale().x, scale.x, 1e-4f);
     }
-    decoys.clear();
-    eng().FindObjectsOfType(decoys);
     if (exploded < 0 && santa->_santaHitBomb) {
       exploded = frame;
+      decoys.clear();
+      eng().FindObjectsOfType(decoys);
       EXPECT_FALSE(decoys.empty());
-      EXPECT_EQ(game().EventCount("haptic"), 1);
+      EXPECT_EQ(game().EventCount("haptic"), 2);
+      EXPECT_EQ(LastHaptic(), "heavy");
     }
     if (vanished < 0 && !bomb->gameObject().activeSelf()) {
       vanished = frame;
       EXPECT_NEAR(bomb->transform().localScale().x, 0.5f * scale.x, 0.02f);
     }
   }
-  EXPECT_NEAR(atOpening, 15, 1);
-  EXPECT_NEAR(exploded, 24, 1);
+  // Counted from the touch frame: 0.25 s to the opening, 0.4 s to the explosion.
+  EXPECT_NEAR(atOpening + 1, 15, 1);
+  EXPECT_NEAR(exploded + 1, 24, 1);
   EXPECT_EQ(vanished, exploded);
+  EXPECT_EQ(lm->ProgressLineManager()->CurrentGiftCountCollected(), 1);
 }
 
 TEST_F(BombHeartTest, HeartAimsOnceAtTheCounterCornerAtDepthFive) {

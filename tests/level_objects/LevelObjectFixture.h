@@ -42,12 +42,51 @@ inline const char* kHeartPrefab = R"({
   "components": [{"type": "Heart"}, {"type": "Model", "mesh": "heart"}]
 })";
 
+// Three skins; the collider and the animator the child's own checks ask for.
+inline const char* kChildPrefab = R"({
+  "name": "Child",
+  "components": [
+    {"type": "Child", "childsSkins": ["Skin0", "Skin1", "Skin2"], "animator": ".",
+     "inCrowdCollider": "."},
+    {"type": "Animator"},
+    {"type": "BoxCollider"},
+    {"type": "Rigidbody"}
+  ],
+  "children": [
+    {"name": "Skin0", "components": [{"type": "Model", "mesh": "child", "variant": 0}]},
+    {"name": "Skin1", "components": [{"type": "Model", "mesh": "child", "variant": 1}]},
+    {"name": "Skin2", "components": [{"type": "Model", "mesh": "child", "variant": 2}]}
+  ]
+})";
+
+// A crowd on four points (two positions, two floors) with three children of the
+// "Child" template once it is initialised; its trigger has the crowd's body.
+inline const char* kCrowdObject = R"({"name": "Crowd", "position": [0, 0, 0],
+    "components": [{"type": "Crowd", "startCountChild": 3, "floorHeight": 1.55,
+                    "crowdFormation": "Crowd/Formation", "childPrefab": "Child"},
+                   {"type": "Rigidbody"}],
+    "children": [
+      {"name": "Trigger", "tag": "CrowdCollider",
+       "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]},
+      {"name": "Formation",
+       "components": [{"type": "CrowdFormation", "formationPointsParent": "Crowd/Formation/Template",
+                       "firstFloor": "Crowd/Formation/First", "secondFloor": "Crowd/Formation/Second",
+                       "thirdFloor": "Crowd/Formation/Third"}],
+       "children": [
+         {"name": "Template", "children": [{"name": "A", "position": [-0.4, 0, 0]},
+                                           {"name": "B", "position": [0.4, 0, 0]}]},
+         {"name": "First"}, {"name": "Second"}, {"name": "Third"}]}
+    ]})";
+
+inline std::string Scene(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
+
 class LevelObjectFixture : public SceneFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(game().AddPrefab("Gift", kGiftPrefab), "");
     ASSERT_EQ(game().AddPrefab("Bomb", kBombPrefab), "");
     ASSERT_EQ(game().AddPrefab("Heart", kHeartPrefab), "");
+    ASSERT_EQ(game().AddPrefab("Child", kChildPrefab), "");
     engine::GameObject* cam = Make("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform().SetPosition(engine::Vector3(0, 8, -10));

@@ -18,23 +18,6 @@ using engine::Vector3;
 
 namespace {
 
-// Three skins; the collider and the animator the child's own checks ask for.
-const char* kChildPrefab = R"({
-  "name": "Child",
-  "components": [
-    {"type": "Child", "childsSkins": ["Skin0", "Skin1", "Skin2"], "animator": ".",
-     "inCrowdCollider": "."},
-    {"type": "Animator"},
-    {"type": "BoxCollider"},
-    {"type": "Rigidbody"}
-  ],
-  "children": [
-    {"name": "Skin0", "components": [{"type": "Model", "mesh": "child", "variant": 0}]},
-    {"name": "Skin1", "components": [{"type": "Model", "mesh": "child", "variant": 1}]},
-    {"name": "Skin2", "components": [{"type": "Model", "mesh": "child", "variant": 2}]}
-  ]
-})";
-
 // A spawner with `points` formation positions, its label and its trigger; `entries`
 // is the JSON list of skin indices.
 std::string SpawnerObject(const std::string& entries, int points, float z = 10) {
@@ -58,14 +41,8 @@ std::string SpawnerObject(const std::string& entries, int points, float z = 10) 
     ]})";
 }
 
-std::string Scene(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
-
 class SpawnerTest : public LevelObjectFixture {
  protected:
-  void SetUp() override {
-    LevelObjectFixture::SetUp();
-    ASSERT_EQ(game().AddPrefab("Child", kChildPrefab), "");
-  }
   Spawner* LoadSpawner(const std::string& entries, int points) {
     EXPECT_EQ(game().LoadSceneText(Scene(SpawnerObject(entries, points))), "");
     Step();
@@ -125,23 +102,7 @@ TEST_F(SpawnerTest, LabelCountsEntriesAndEachChildGetsItsSkin) {
 
 // The crowd, with four points of which three are taken, runs into a spawner of three.
 TEST_F(SpawnerTest, ChildrenBeyondTheCrowdsFreePointsStayBehind) {
-  const std::string crowd = R"({"name": "Crowd", "position": [0, 0, 0],
-    "components": [{"type": "Crowd", "startCountChild": 3, "floorHeight": 1.55,
-                    "crowdFormation": "Crowd/Formation", "childPrefab": "Child"},
-                   {"type": "Rigidbody"}],
-    "children": [
-      {"name": "Trigger", "tag": "CrowdCollider",
-       "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]},
-      {"name": "Formation",
-       "components": [{"type": "CrowdFormation", "formationPointsParent": "Crowd/Formation/Template",
-                       "firstFloor": "Crowd/Formation/First", "secondFloor": "Crowd/Formation/Second",
-                       "thirdFloor": "Crowd/Formation/Third"}],
-       "children": [
-         {"name": "Template", "children": [{"name": "A", "position": [-0.4, 0, 0]},
-                                           {"name": "B", "position": [0.4, 0, 0]}]},
-         {"name": "First"}, {"name": "Second"}, {"name": "Third"}]}
-    ]})";
-  ASSERT_EQ(game().LoadSceneText(Scene(crowd + "," + SpawnerObject("[-1, -1, -1]", 3))), "");
+  ASSERT_EQ(game().LoadSceneText(Scene(std::string(kCrowdObject) + "," + SpawnerObject("[-1, -1, -1]", 3))), "");
   Crowd* c = eng().FindObjectOfType<Crowd>();
   Spawner* s = eng().FindObjectOfType<Spawner>();
   ASSERT_NE(c, nullptr);

@@ -1,0 +1,130 @@
+// The headless runner: its JSON, exit codes, data dir and refusals.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/core/Simulate.h"
+#include "support/SceneFixture.h"
+
+namespace {
+std::string TempDir() {
+  char tmpl[] = "/tmp/parade-runner-XXXXXX";
+  char* d = mkdtemp(tmpl);
+  return d ? d : "/tmp";
+}
+std::string FixtureContent() { return TestDataDir() + "/app/fixture_content"; }
+void Write(const std::string& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+std::string Read(const std::string& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct RunResult {
+  int code;
+  std::string out, err;
+};
+RunResult Simulate(app::SimulateOptions o) {
+  std::ostringstream out, err;
+  int code = app::RunSimulate(o, out, err);
+  return {code, out.str(), err.str()};
+}
+}  // namespace
+
+TEST(Runner, PrintsEveryTopLevelKeyAndBootsTheLevelAfterTheStoredOne) {
+  app::SimulateOptions o;
+  o.game.contentDir = FixtureContent();
+  o.game.dataDir = TempDir();
+  o.seconds = 1;
+  RunResult r = Simulate(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  for (const char* k : {"scene", "outcome", "frames", "seconds", "settings", "crowd", "santa", "ui", "timeScale",
+                        "events", "log"})
+    EXPECT_TRUE(j.contains(k)) << k;
+  EXPECT_EQ(j["scene"], 1);
+  EXPECT_EQ(j["frames"], 60);
+  EXPECT_EQ(j["outcome"], "running");
+  EXPECT_EQ(j["settings"]["LastLevel"], 0);
+  ASSERT_GE(j["events"].size(), 2u);
+  EXPECT_EQ(j["events"][0]["type"], "scene-load");
+  EXPECT_EQ(j["events"][1]["index"], 1);
+
+  // A stored "LastLevel" of 1 boots the level after it.
+  Write(o.game.dataDir + "/settings.json", "{\"LastLevel\": 1}");
+  r = Simulate(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], 2);
+}
+
+TEST(Runner, RefusalsExitWithCodeTwoAndOneLineAndLeaveTheStoreAlone) {
+  std::string dir = TempDir();
+  Write(dir + "/settings.json", "{\"Hearts\": 5}\n");
+  std::string brokenContent = TempDir();
+  ::mkdir((brokenContent + "/scenes").c_str(), 0755);
+  Write(brokenContent + "/build.json", "{\"scenes\": [\"scenes/boot.json\"]}");
+  Write(brokenContent + "/scenes/boot.json", "{\"objects\": [\n{\"name\": 3}\n]}");
+  std::string badInput = dir + "/input.txt";
+  Write(badInput, "0.5 swipe left\n0.2 swipe up\n");
+  struct Case {
+    const char* what;
+    std::string content, input;
+    const char* message;
+  } cases[] = {
+      {"missing content", "/nonexistent", "", "parade: content: /nonexistent/build.json: cannot read the build list"},
+      {"broken scene", brokenContent, "", "parade: scenes/boot.json: object ?: every object needs a \"name\""},
+      {"bad input", FixtureContent(), badInput, "parade: input line 2: time 0.2 is before the line above"},
+      {"missing input", FixtureContent(), dir + "/none.txt", "cannot read it"},
+  };
+  for (auto& c : cases) {
+    app::SimulateOptions o;
+    o.game.contentDir = c.content;
+    o.game.dataDir = dir;
+    o.inputFile = c.input;
+    o.seconds = 0.1;
+    RunResult r = Simulate(o);
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what;
+    EXPECT_TRUE(r.out.empty()) << c.what;
+    EXPECT_EQ(Read(dir + "/settings.json"), "{\"Hearts\": 5}\n") << c.what;
+  }
+}
+
+TEST(Runner, CorruptSettingsAreKeptAsideAndTheRunGoesOnWithAWarning) {
+  std::string dir = TempDir();
+  Write(dir + "/settings.json", "{\"LastLevel\": ");
+  app::SimulateOptions o;
+  o.game.contentDir = FixtureContent();
+  o.game.dataDir = dir;
+  o.seconds = 0.1;
+  RunResult r = Simulate(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["scene"], 1);
+  ASSERT_FALSE(j["log"].empty());
+  EXPECT_EQ(j["log"][0]["level"], "warning");
+  EXPECT_NE(j["log"][0]["text"].get<std::string>().find("settings.corrupt"), std::string::npos);
+  EXPECT_EQ(Read(dir + "/settings.corrupt"), "{\"LastLevel\": ");
+}
+
+TEST(Runner, InputLinesActInTheFirstFrameAtOrAfterTheirTime) {
+  std::string dir = TempDir();
+  Write(dir + "/in.txt", "0.5 press 10 10\n0.5 drag 20 20\n0.51 release\n1 quit\n");
+  app::SimulateOptions o;
+  o.game.contentDir = FixtureContent();
+  o.inputFile = dir + "/in.txt";
+  o.seconds = 5;
+  RunResult r = Simulate(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  // quit at 1 s: frame 60 is the first with 60/60 >= 1, and it does not run.
+  EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 60);
+}
