@@ -2,9 +2,6 @@
 // vertical and lateral swipe commands and the finale.
 #include "crowd/Crowd.h"
 
-// Before the headers that include Physics.h, which needs engine::PhysicsWorld declared.
-#include "platform/Engine.h"
-
 #include <algorithm>
 #include <string>
 

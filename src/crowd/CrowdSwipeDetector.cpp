@@ -14,6 +14,8 @@ constexpr float kStartShare = 0.001f;
 }  // namespace
 
 CrowdSwipeDetector::CrowdSwipeDetector(Crowd* crowd) : _crowd(crowd) {
+  // A crowd made outside a running engine has no screen; it never detects either.
+  if (!engine::Engine::HasCurrent()) return;
   const engine::Vector2 screen = engine::Eng().screenSize;
   _minXSwipeLenght = _crowd->MinXScreenPercentForSwipe() * screen.x;
   _minYSwipeLenght = _crowd->MinYScreenPercentForSwipe() * screen.y;

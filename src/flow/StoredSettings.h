@@ -1,21 +1,34 @@
 // The four stored integers that make up the player's progress and preferences.
-// Each key is declared here once; every reader and writer goes through this table.
+// Each key is declared here once, with its default, its writers and whether the
+// writer saves at once; every reader and writer goes through this table.
 #pragma once
 
 namespace StoredSettings {
 
-// Build index of the last level won. Written by GlobalManager::LevelComplete (saved)
-// and LevelNumberManager::LevelComplete (not saved); the shown level number is this + 1.
-inline constexpr const char* LastLevel = "LastLevel";
-// How many times the level sequence wrapped back to level 1. Written by
-// GlobalManager::LoadNextLevel on a wrap (saved); the tutorials switch off when > 0.
-inline constexpr const char* LevelLoop = "LevelLoop";
-// Total hearts earned. Written by HeartManager::HeartReachCounter (saved).
-inline constexpr const char* Hearts = "Hearts";
-// 0 = vibration on, anything else off. Written by VibrationManager (saved).
-inline constexpr const char* Vibration = "Vibration";
+struct Key {
+  const char* name;
+  int defaultValue;       // what a read gives when the key was never written
+  const char* writtenBy;
+  bool savedAtOnce;       // the writer calls Save() right after the write
+};
 
-// Every key, for tools that print or reset the store. All default to 0 when absent.
-inline constexpr const char* kAllKeys[] = {LastLevel, LevelLoop, Hearts, Vibration};
+// Build index of the last level won; the level number shown is this + 1.
+// LevelNumberManager::LevelComplete writes it on a win without saving;
+// GlobalManager::LevelComplete (the next-level button) writes and saves it.
+inline constexpr Key kLastLevel{"LastLevel", 0, "GlobalManager::LevelComplete, LevelNumberManager::LevelComplete", true};
+// Wraps of the level sequence back to level 1; the tutorials switch off when > 0.
+inline constexpr Key kLevelLoop{"LevelLoop", 0, "GlobalManager::LoadNextLevel", true};
+// Total hearts earned.
+inline constexpr Key kHearts{"Hearts", 0, "HeartManager::HeartReachCounter", true};
+// 0 = vibration on, any other value off.
+inline constexpr Key kVibration{"Vibration", 0, "VibrationManager::ChangeVibrationStatus", true};
+
+inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration};
+
+// The names, for the settings store's calls.
+inline constexpr const char* LastLevel = kLastLevel.name;
+inline constexpr const char* LevelLoop = kLevelLoop.name;
+inline constexpr const char* Hearts = kHearts.name;
+inline constexpr const char* Vibration = kVibration.name;
 
 }  // namespace StoredSettings

@@ -34,7 +34,8 @@ void Bomb::IdleRotation() {
 }
 
 void Bomb::MoveToSantaBag(SantaBag* santaBag) {
-  if (!santaBag) return;
+  // Taken at most once, also when two of Santa's colliders touch it in one step.
+  if (!santaBag || (collider && !collider->gameObject().activeSelf())) return;
   if (collider) collider->gameObject().SetActive(false);
   engine::Transform& t = transform();
   engine::Transform* opening = santaBag->BagEnterPosition();

@@ -52,8 +52,9 @@ void Gift::KillSequences() {
 }
 
 void Gift::MoveToSantaBag(SantaBag* santaBag) {
-  if (!santaBag) return;
-  // Off first, so a second contact in the same step cannot take the gift twice.
+  // A gift whose pickup volume is off is taken already (or never offered): two of
+  // Santa's colliders touching it in one physics step must not count it twice.
+  if (!santaBag || (collider && !collider->gameObject().activeSelf())) return;
   SwitchOffPickup();
   engine::Transform& t = transform();
   engine::Transform* opening = santaBag->BagEnterPosition();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -19,11 +20,9 @@ namespace engine {
 
 namespace {
 
-// Bullet collision groups: dynamic bodies hit the ground and each other; kinematic
-// bodies follow their transforms and touch nothing.
+// Bullet collision groups: dynamic bodies hit the ground and each other.
 constexpr int kGroupGround = 1;
 constexpr int kGroupDynamic = 2;
-constexpr int kGroupKinematic = 4;
 
 constexpr float kDefaultHalfExtent = 0.1f;  // units: shape of a body without a collider
 
@@ -152,10 +151,8 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   // --- bodies ---
-  void AddBody(Rigidbody::Impl* b) { bodies.push_back(b); }
-  void RemoveBody(Rigidbody::Impl* b) {
-    bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end());
-  }
+  void AddBody(Rigidbody::Impl* b);
+  void RemoveBody(Rigidbody::Impl* b);
   void StepBodies(float dt);
 
   // --- contacts ---
@@ -168,10 +165,18 @@ struct PhysicsWorld::Impl {
     const ColliderEntry& e = entries[slot];
     return e.serial == serial ? e.collider : nullptr;
   }
+  // Same answer as Collider::attachedRigidbody, without a cast per component.
   Rigidbody* BodyOf(ColliderEntry& e) {
     if (e.bodyStamp != stamp) {
       e.bodyStamp = stamp;
-      e.body = e.collider->attachedRigidbody();
+      e.body = nullptr;
+      for (const Transform* t = &e.collider->transform(); t; t = t->parent()) {
+        auto it = bodyOwners.find(&t->gameObject());
+        if (it != bodyOwners.end()) {
+          e.body = it->second;
+          break;
+        }
+      }
     }
     return e.body;
   }
@@ -193,6 +198,9 @@ struct PhysicsWorld::Impl {
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   std::unique_ptr<btRigidBody> ground;
   std::vector<Rigidbody::Impl*> bodies;
+  // Object -> its (first) attached body, for the contact rules.
+  std::unordered_map<const GameObject*, Rigidbody*> bodyOwners;
+  int simulated = 0;  // bodies in the Bullet world
 
   std::vector<ColliderEntry> entries;
   std::vector<int> freeSlots;
@@ -301,7 +309,7 @@ struct Rigidbody::Impl {
       appliedMass = owner.mass;
       appliedGravity = owner.useGravity;
       applied = true;
-      if (wasIn) AddToWorld(false);
+      if (wasIn && !owner.isKinematic) AddToWorld(false);
     }
     if (appliedDrag != owner.drag || appliedAngularDrag != owner.angularDrag) {
       // Bullet's damping d keeps (1 - d)^t of the speed; drag k keeps about e^(-k t).
@@ -332,40 +340,34 @@ struct Rigidbody::Impl {
   void AddToWorld(bool resetVelocity) {
     if (inWorld || !body || !world) return;
     PoseFromTransform(resetVelocity);
-    if (owner.isKinematic)
-      world->dynamics.addRigidBody(body.get(), kGroupKinematic, 0);
-    else
-      world->dynamics.addRigidBody(body.get(), kGroupDynamic, kGroupGround | kGroupDynamic);
+    world->dynamics.addRigidBody(body.get(), kGroupDynamic, kGroupGround | kGroupDynamic);
     if (!owner.useGravity) body->setGravity(btVector3(0, 0, 0));
-    if (!owner.isKinematic) body->activate(true);
+    body->activate(true);
     inWorld = true;
+    ++world->simulated;
   }
   void RemoveFromWorld() {
     if (!inWorld) return;
     world->dynamics.removeRigidBody(body.get());
     inWorld = false;
+    --world->simulated;
   }
-  // Joins or leaves the simulation as the object is activated or deactivated.
+  // Joins or leaves the simulation as the object is activated or deactivated, or the
+  // body turns dynamic or kinematic. Kinematic bodies touch nothing in Bullet, so they
+  // stay out of its world and simply are where their transform is.
   void Reconcile() {
     if (!world || !body) return;
     ApplySettings();
-    bool want = WantsWorld();
+    bool want = WantsWorld() && !owner.isKinematic;
     if (want && !inWorld) AddToWorld(true);
     if (!want && inWorld) RemoveFromWorld();
   }
 
-  // Before a step: kinematic bodies take the transform's pose; a dynamic body whose
-  // transform was moved by code since the last write-back is teleported there.
+  // Before a step: a dynamic body whose transform was moved by code since the last
+  // write-back is teleported there.
   void BeforeStep() {
     if (!inWorld) return;
     Transform& t = owner.transform();
-    if (owner.isKinematic) {
-      btTransform tr;
-      tr.setOrigin(ToBt(t.position()));
-      tr.setRotation(ToBt(glm::normalize(t.rotation())));
-      body->setWorldTransform(tr);
-      return;
-    }
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (SqrDistance(p, lastPos) > 1e-10f || std::fabs(glm::dot(q, lastRot)) < 1.0f - 1e-6f) {
@@ -384,7 +386,7 @@ struct Rigidbody::Impl {
   }
 
   bool Dynamic() {
-    ApplySettings();
+    Reconcile();
     return body && inWorld && !owner.isKinematic;
   }
 
@@ -424,12 +426,31 @@ PhysicsWorld::Impl::~Impl() {
   dynamics.removeRigidBody(ground.get());
 }
 
+void PhysicsWorld::Impl::AddBody(Rigidbody::Impl* b) {
+  bodies.push_back(b);
+  bodyOwners.emplace(&b->owner.gameObject(), &b->owner);
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody::Impl* b) {
+  bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end());
+  auto it = bodyOwners.find(&b->owner.gameObject());
+  if (it != bodyOwners.end() && it->second == &b->owner) {
+    bodyOwners.erase(it);
+    // A second body on the same object takes over.
+    for (Rigidbody::Impl* o : bodies)
+      if (&o->owner.gameObject() == &b->owner.gameObject()) {
+        bodyOwners.emplace(&o->owner.gameObject(), &o->owner);
+        break;
+      }
+  }
+}
+
 void PhysicsWorld::Impl::StepBodies(float dt) {
-  if (bodies.empty()) return;
   for (Rigidbody::Impl* b : bodies) {
     b->Reconcile();
     b->BeforeStep();
   }
+  if (simulated == 0) return;
   // One Bullet step of exactly the fixed step: runs stay reproducible.
   dynamics.stepSimulation(dt, 0, dt);
   for (Rigidbody::Impl* b : bodies) b->AfterStep();
@@ -472,32 +493,30 @@ void PhysicsWorld::Impl::Purge(uint32_t serial) {
 bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   WorldShape& s = e.shape;
   const Collider& c = *e.collider;
-  Matrix4 m = c.transform().LocalToWorld();
-  Vector3 col[3] = {Vector3(m[0]), Vector3(m[1]), Vector3(m[2])};
-  float len[3];
-  for (int i = 0; i < 3; ++i) len[i] = glm::length(col[i]);
-  s.c = Vector3(m * glm::vec4(c.center, 1.0f));
+  // World frame by composing the local poses up the chain (scale as lossy scale):
+  // cheaper than 4x4 products, and exact unless a scaled parent skews a turned child.
+  Vector3 p = c.center;
+  Quaternion r(1, 0, 0, 0);
+  Vector3 scale(1, 1, 1);
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+    r = t->localRotation() * r;
+    scale = t->localScale() * scale;
+  }
+  scale = glm::abs(scale);
+  s.c = p;
   Vector3 half;
   if (e.sphere) {
     s.sphere = true;
-    s.r = std::fabs(e.sphere->radius) * std::max(len[0], std::max(len[1], len[2]));
+    s.r = std::fabs(e.sphere->radius) * std::max(scale.x, std::max(scale.y, scale.z));
     half = Vector3(s.r);
   } else {
     s.sphere = false;
+    glm::mat3 m = glm::mat3_cast(glm::normalize(r));
     Vector3 size = e.box ? glm::abs(e.box->size) : Vector3(0);
-    Quaternion rot{1, 0, 0, 0};
-    bool haveRot = false;
     for (int i = 0; i < 3; ++i) {
-      if (len[i] > 1e-12f) {
-        s.u[i] = col[i] / len[i];
-      } else {
-        // A zero scale flattens the box; its axis still comes from the rotation.
-        if (!haveRot) rot = c.transform().rotation(), haveRot = true;
-        Vector3 unit(0);
-        unit[i] = 1;
-        s.u[i] = rot * unit;
-      }
-      s.e[i] = size[i] * 0.5f * len[i];
+      s.u[i] = m[i];
+      s.e[i] = size[i] * 0.5f * scale[i];
     }
     for (int k = 0; k < 3; ++k)
       half[k] = std::fabs(s.u[0][k]) * s.e[0] + std::fabs(s.u[1][k]) * s.e[1] + std::fabs(s.u[2][k]) * s.e[2];
@@ -574,9 +593,14 @@ void PhysicsWorld::Impl::StepContacts() {
   };
   while (i < prev.size() || j < cur.size()) {
     if (j == cur.size() || (i < prev.size() && prev[i].key < cur[j].key)) {
-      // Ended. Pairs with a collider switched off or gone were purged or end silently.
+      // Ended. Pairs with a collider switched off or gone, or now of one body (the body's
+      // object would hear its own collider leave), end silently.
       ContactEvent ev = make(prev[i], false);
-      if (SideLive(ev)) events.push_back(ev);
+      if (SideLive(ev)) {
+        Rigidbody* ba = BodyOf(entries[ev.slotA]);
+        Rigidbody* bb = BodyOf(entries[ev.slotB]);
+        if (ba != bb) events.push_back(ev);
+      }
       ++i;
     } else if (i == prev.size() || cur[j].key < prev[i].key) {
       enters.push_back(make(cur[j], true));

@@ -96,7 +96,8 @@ class Rigidbody : public Component {
 // A callback may deactivate, disable or destroy things: before each single call the
 // engine checks that both colliders are still live and that the receiving component is
 // enabled on an active object, and skips the call otherwise (a collider switched off
-// in a callback gets no later event of that step, and never an exit for it).
+// in a callback gets no later event of that step, and never an exit for it). A pair
+// that stops qualifying (re-parented under one body) also ends without an exit.
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(Engine& engine);

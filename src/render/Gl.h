@@ -39,6 +39,7 @@ namespace render::gl {
   X(GetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC)             \
   X(Uniform1i, PFNGLUNIFORM1IPROC)                               \
   X(Uniform1f, PFNGLUNIFORM1FPROC)                               \
+  X(Uniform2fv, PFNGLUNIFORM2FVPROC)                             \
   X(Uniform3fv, PFNGLUNIFORM3FVPROC)                             \
   X(Uniform4fv, PFNGLUNIFORM4FVPROC)                             \
   X(UniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC)                 \

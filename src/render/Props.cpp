@@ -384,7 +384,9 @@ bool BuildProp(std::string_view mesh, int variant, vec3 colour, const glm::mat4&
   Parts p(out, world);
   if (mesh == "road") Road(world, ctx, out);
   else if (mesh == "verge") Verge(world, ctx, out);
-  else if (mesh == "shopfront") ShopFront(p, variant, colour, ctx.time);
+  // The front faces local -z: a shop turned by -90 degrees on the left of the road
+  // (+90 on the right) shows its windows to the street.
+  else if (mesh == "shopfront") ShopFront(p.At(vec3(0), vec3(0, 180, 0)), variant, colour, ctx.time);
   else if (mesh == "shelf") Shelf(p, variant, colour);
   else if (mesh == "gift") Gift(p, variant, colour);
   else if (mesh == "bag") Bag(p, colour);

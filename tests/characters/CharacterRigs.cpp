@@ -52,6 +52,8 @@ SantaRig MakeSanta(TestGame& g, Vector3 position, const engine::Prefab* giftPref
   s.stunFX = r.stun;
   s._leftHandFX = r.leftFX;
   s._rightHandFX = r.rightFX;
+  // Effects that last as long as their state, until stopped.
+  for (engine::ParticleEffect* fx : {r.stun, r.leftFX, r.rightFX}) fx->loop = true;
   if (giftPrefab) s.giftsForChild.push_back(giftPrefab);
   return r;
 }

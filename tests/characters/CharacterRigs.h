@@ -63,7 +63,7 @@ Tagged<T> MakeTagged(TestGame& g, const std::string& name, const std::string& ta
   Tagged<T> r;
   r.root = g.Make(name);
   r.root->transform().SetLocalPosition(position);
-  r.component = r.root->AddComponent<T>();
+  r.component = r.root->template AddComponent<T>();
   engine::GameObject* trig = g.Make("Trigger", r.root);
   trig->SetTag(tag);
   r.trigger = trig->AddComponent<engine::BoxCollider>();

@@ -75,7 +75,7 @@ TEST_P(ChildObstacleTest, HitChildLeavesTheCrowdAndDropsOnlyWhenAboveTheGround) 
   }
   const Vector3 hitAt = t.position();
 
-  Tagged<FakeObstacle> obstacle = MakeTagged<FakeObstacle>(game(), "Boxes", "IObstacle");
+  Tagged<FakeObstacle> obstacle = MakeTagged<FakeObstacle>(game(), "Boxes", "IObstacle", Vector3(0, 0, 50));
   child->OnTriggerEnter(*obstacle.trigger);
   EXPECT_EQ(obstacle.component->hits, 1);
   EXPECT_EQ(child->_crowd, nullptr);
@@ -151,7 +151,9 @@ TEST_P(ChildFinalRunTest, RunTakesTheWaitOrDropThenTheMoveThenTheTurn) {
   StepSeconds(0.1f);
   EXPECT_FLOAT_EQ(t.position().x, start.x);
   EXPECT_FLOAT_EQ(t.position().z, start.z);
-  if (GetParam().secondFloor) EXPECT_LT(t.position().y, start.y - 0.1f);
+  if (GetParam().secondFloor) {
+    EXPECT_LT(t.position().y, start.y - 0.1f);
+  }
   StepSeconds(0.07f);  // 0.17 s: the wait or the drop is over
   EXPECT_NEAR(t.position().y, 0.0f, 1e-3f);
   EXPECT_EQ(StateOf(r.animator), "FinalRun");

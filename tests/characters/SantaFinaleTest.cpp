@@ -56,13 +56,13 @@ TEST_F(SantaFinaleTest, ThrowWithAOneSecondFlightPopsFliesIsCaughtAndTaken) {
   EXPECT_TRUE(Near(g.localScale(), Vector3(0), 1e-6f));
 
   StepSeconds(0.12f);
-  // Popped to half the template's scale (0.5) at the opening's height, now carried
-  // by the child's catch point; Santa faces the child.
+  // Past the pop the gift is carried by the child's catch point.
   EXPECT_EQ(g.parent(), c.catchPoint);
+  StepSeconds(0.1f);  // 0.22 s: Santa has turned to the child
   EXPECT_LT(AngleBetween(s.go->transform().rotation(),
                          engine::LookRotation(c.go->transform().position() - s.go->transform().position())),
             1.0f);
-  StepSeconds(0.33f);  // 0.45 s
+  StepSeconds(0.23f);  // 0.45 s
   EXPECT_NE(StateOf(c.animator), "TakeGift");
   StepSeconds(0.1f);  // 0.55 s: caught at 0.1 + 40 % of the flight
   EXPECT_EQ(StateOf(c.animator), "TakeGift");

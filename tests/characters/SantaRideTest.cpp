@@ -149,9 +149,9 @@ TEST_F(SantaRideTest, CollidersOnChildObjectsReportToSantaThroughThePhysicsWorld
   Tagged<FakeArea> shelf;
   {
     auto b = Build();
-    // Overlaps the waiting volume: the hand rises before the crowd arrives.
+    // Overlaps the waiting volume: the hand rises before the crowd arrives. The
+    // shelf has no body of its own; Santa's is enough for the contact.
     shelf = MakeTagged<FakeArea>(game(), "Shelf", "InteractArea", Vector3(-0.8f, 1, 6));
-    shelf.root->AddComponent<engine::Rigidbody>();
   }
   StepSeconds(0.6f);
   EXPECT_NEAR(s.santa->LeftHandWeight(), 1.0f, 1e-3f);

@@ -2,7 +2,9 @@
 #include "CrowdRig.h"
 
 #include "flow/LevelManager.h"
+#include "level_objects/Spawner.h"
 #include "platform/Log.h"
+#include "platform/Widgets.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -75,6 +77,22 @@ Crowd* CrowdTest::MakeCrowd(const CrowdSetup& s) {
     crowd->Init(level, movement);
   }
   return crowd;
+}
+
+Spawner* CrowdTest::MakeSpawner(Vector3 at, int count) {
+  Spawner* s;
+  {
+    auto b = Build();
+    engine::Collider* trigger = nullptr;
+    s = MakeRoadObject<Spawner>("Spawner", "SpawnerCollider", at, &trigger);
+    s->spawnerCollider = trigger;
+    s->childPrefab = childPrefab;
+    s->childrenToSpawn.assign(count, -1);
+    s->crowdFormation = MakeFormation(game(), &s->gameObject(), 5);
+    s->childCountText = Make("Label", &s->gameObject())->AddComponent<engine::Text>();
+  }
+  Step();  // the spawner starts: formation and waiting children
+  return s;
 }
 
 std::vector<int> CrowdTest::Occupied() const {

@@ -19,6 +19,7 @@
 namespace Modules {
 class LevelManager;
 }
+class Spawner;
 
 // Reaches the crowd's run-time state that a whole level would set.
 struct CrowdTestAccess {
@@ -77,6 +78,9 @@ class CrowdTest : public SceneFixture {
     if (trigger) *trigger = col;
     return c;
   }
+  // A spawner at `at` with `count` waiting children on its own one-floor formation,
+  // started (its children made) before it returns.
+  Spawner* MakeSpawner(engine::Vector3 at, int count);
   // Indices of the crowd's occupied points, in list order.
   std::vector<int> Occupied() const;
   // Swipe events of one direction.

@@ -8,6 +8,7 @@
 #include "flow/LevelManager.h"
 #include "flow/StoredSettings.h"
 #include "flow/Vibrations.h"
+#include "platform/Publisher.h"
 #include "platform/Settings.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasRig.h"

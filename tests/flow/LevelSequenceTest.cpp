@@ -94,8 +94,9 @@ TEST(LevelSequence, ClosingAtTheWinScreen) {
       {"first pass, level 2 won, kept: level 3 next", 1, 0, 2, true, 3, 0},
       {"first pass, level 2 won, dropped: level 2 again", 1, 0, 2, false, 2, 0},
       {"first pass, last level won, kept: wrap", 2, 0, 3, true, 1, 1},
-      {"later pass, level 1 won, kept: wraps again", 3, 1, 1, true, 1, 2},
-      {"later pass, level 1 won, dropped: level 1 again", 3, 1, 1, false, 1, 1},
+      // Booting with "LastLevel" = L is how a later pass reaches level 1 (one loop).
+      {"later pass, level 1 won, kept: wraps again", 3, 0, 1, true, 1, 2},
+      {"later pass, level 1 won, dropped: level 1 again (still L, so it wraps too)", 3, 0, 1, false, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

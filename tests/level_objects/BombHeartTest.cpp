@@ -1,6 +1,9 @@
 // Bomb and heart: the bomb's flight that explodes the bag, the heart's flight and count.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+
 #include "LevelObjectFixture.h"
 #include "characters/Santa.h"
 #include "crowd/Crowd.h"

@@ -1,6 +1,9 @@
 // Gift: the flight into the bag, the idle loops, and the set-ups Santa and his bag use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "LevelObjectFixture.h"
 #include "level_objects/Gift.h"
 #include "platform/Physics.h"

@@ -145,9 +145,12 @@ TEST_F(StoreShelfTest, GiftTakenTwiceCountsOnce) {
   SantaBag* bag = MakeBag(Vector3(0, 2, 0));
   Gift* g = RowGifts(row0)[0];
   g->MoveToSantaBag(bag);
-  // Its pickup volume is off from the first step of the flight.
+  // Its pickup volume is off from the first step of the flight...
   EXPECT_FALSE(g->collider->gameObject().activeSelf());
+  // ...so a second touch in the same step neither counts it nor releases the heart.
+  g->MoveToSantaBag(bag);
   EXPECT_EQ(shelf->_giftCountOnFloor[0], 1);
+  EXPECT_TRUE(Hearts().empty());
 }
 
 TEST_F(StoreShelfTest, RightHandShelfMovesItsHeartsTwiceTheFirstPointZ) {

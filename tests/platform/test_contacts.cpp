@@ -37,6 +37,7 @@ class Recorder : public engine::Component {
 class ContactWorld : public SceneFixture {
  public:
   std::vector<std::string> log;
+  engine::Engine& engine() { return eng(); }
 
   GameObject* Object(const std::string& name, Vector3 pos, GameObject* parent = nullptr) {
     GameObject* g = Make(name, parent);
@@ -80,6 +81,9 @@ struct ContactCase {
   std::vector<std::string> expected;
 };
 
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+
 class ContactScenario : public ContactWorld, public ::testing::WithParamInterface<ContactCase> {};
 
 TEST_P(ContactScenario, DeliversExactlyTheExpectedEvents) {
@@ -93,11 +97,11 @@ TEST_P(ContactScenario, DeliversExactlyTheExpectedEvents) {
 }
 
 namespace {
-GameObject* Find(ContactWorld& w, const char* name) { return w.eng().FindObject(name); }
+GameObject* Find(ContactWorld& w, const char* name) { return w.engine().FindObject(name); }
 
 // Finds inactive objects too (FindObject sees active ones only).
 GameObject* FindAny(ContactWorld& w, const std::string& name) {
-  for (auto& o : w.eng().objects())
+  for (auto& o : w.engine().objects())
     if (o->name() == name) return o.get();
   return nullptr;
 }
@@ -168,6 +172,38 @@ const ContactCase kCases[] = {
      },
      30, {"V enter B", "B enter V", "V enter B", "B enter V"}},
 
+    // Off and on again between two steps still counts as a fresh entry.
+    {"ToggledBetweenTwoStepsEntersAgain",
+     [](ContactWorld& w) {
+       w.Volume("V", {0, 0, 0}, {4, 4, 4});
+       w.Body("B", {0, 0, 0});
+     },
+     [](ContactWorld& w, int f) {
+       if (f == 10) {
+         Find(w, "B")->SetActive(false);
+         FindAny(w, "B")->SetActive(true);
+       }
+     },
+     20, {"V enter B", "B enter V", "V enter B", "B enter V"}},
+
+    {"DisabledComponentHearsNothing",
+     [](ContactWorld& w) {
+       w.Volume("V", {0, 0, 0})->GetComponent<Recorder>()->SetEnabled(false);
+       w.Body("B", {0, 0, 0});
+     },
+     nullptr, 5, {"B enter V"}},
+
+    // A waiting child taken into the crowd: its collider now belongs to the crowd's body.
+    {"ReparentedUnderTheOtherBodyEndsSilently",
+     [](ContactWorld& w) {
+       w.Body("Crowd", {0, 0, 0}, {4, 2, 2});
+       w.Volume("Kid", {1, 0, 0});
+     },
+     [](ContactWorld& w, int f) {
+       if (f == 5) Find(w, "Kid")->transform().SetParent(&Find(w, "Crowd")->transform());
+     },
+     10, {"Crowd enter Kid", "Kid enter Crowd"}},
+
     {"ColliderDisabledAndMovedOutNeverExits",
      [](ContactWorld& w) {
        w.Volume("V", {0, 0, 0}, {4, 4, 4});
@@ -202,12 +238,12 @@ const ContactCase kCases[] = {
      },
      [](ContactWorld& w, int f) {
        if (f == 0) {
-         w.eng().time.timeScale = 0;
+         w.engine().time.timeScale = 0;
          ContactWorld::MoveZ(Find(w, "B"), 0);
        }
        if (f == 30) {
          w.log.push_back("resume");
-         w.eng().time.timeScale = 1;
+         w.engine().time.timeScale = 1;
        }
      },
      40, {"resume", "V enter B", "B enter V"}},

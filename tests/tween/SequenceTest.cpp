@@ -140,15 +140,20 @@ struct LoopCase {
   int loops;
   LoopType type;
   int frames;
-  int callbacks;     // a callback at 0.25 s of a 0.5 s sequence
+  float at;          // the callback's time in a 0.5 s sequence
+  int callbacks;
   int completeFrame; // -1: still playing
 };
 
 const LoopCase kLoops[] = {
-    {"RestartThreeTimes", 3, LoopType::Restart, 120, 3, 90},
-    {"EndlessRestartCallsEachLoop", -1, LoopType::Restart, 300, 10, -1},
-    {"YoyoCallsOnEachPass", 2, LoopType::Yoyo, 120, 2, 60},
-    {"EndlessYoyo", -1, LoopType::Yoyo, 300, 10, -1},
+    {"RestartThreeTimes", 3, LoopType::Restart, 120, 0.25f, 3, 90},
+    {"EndlessRestartCallsEachLoop", -1, LoopType::Restart, 300, 0.25f, 10, -1},
+    {"RestartCallbackAtTheEndFiresEachLoop", 3, LoopType::Restart, 120, 0.5f, 3, 90},
+    {"YoyoCallsOnEachPass", 2, LoopType::Yoyo, 120, 0.25f, 2, 60},
+    {"EndlessYoyo", -1, LoopType::Yoyo, 300, 0.25f, 10, -1},
+    // A callback on a turning point fires once for the two passes that meet there.
+    {"YoyoTurningPointAtTheEndNotDoubled", 2, LoopType::Yoyo, 120, 0.5f, 1, 60},
+    {"YoyoTurningPointAtTheStartNotDoubled", 3, LoopType::Yoyo, 120, 0, 2, 90},
 };
 
 class SequenceLoops : public SequenceTest, public ::testing::WithParamInterface<LoopCase> {};
@@ -158,7 +163,7 @@ TEST_P(SequenceLoops, CallbackInsideFiresEveryPass) {
   int calls = 0;
   int completedAt = -1;
   Sequence s = tw::NewSequence();
-  s.AppendInterval(0.5f).InsertCallback(0.25f, [&calls] { ++calls; }).SetLoops(c.loops, c.type);
+  s.AppendInterval(0.5f).InsertCallback(c.at, [&calls] { ++calls; }).SetLoops(c.loops, c.type);
   s.OnComplete([this, &completedAt] { completedAt = frame_; });
   Run(c.frames);
   EXPECT_EQ(calls, c.callbacks);

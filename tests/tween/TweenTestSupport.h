@@ -26,11 +26,10 @@ inline float AngleDeg(engine::Quaternion a, engine::Quaternion b) {
   return 2.0f * std::acos(d > 1 ? 1 : d) * 57.2957795f;
 }
 
-#define EXPECT_VEC3_NEAR(a, b, eps)  \
-  do {                                \
-    engine::Vector3 va_ = (a);        \
-    engine::Vector3 vb_ = (b);        \
-    EXPECT_NEAR(va_.x, vb_.x, eps);   \
-    EXPECT_NEAR(va_.y, vb_.y, eps);   \
-    EXPECT_NEAR(va_.z, vb_.z, eps);   \
-  } while (0)
+inline ::testing::AssertionResult Vec3Near(engine::Vector3 a, engine::Vector3 b, float eps) {
+  if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within "
+                                       << eps << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+#define EXPECT_VEC3_NEAR(a, b, eps) EXPECT_TRUE(Vec3Near((a), (b), (eps)))

@@ -88,15 +88,20 @@ TEST_P(FloatTiming, ValuesAndCompletionFrame) {
   while (frame < last) {
     Step();
     ++frame;
-    if (frame == c.completeFrame - 1) EXPECT_TRUE(t.IsPlaying()) << "frame " << frame;
+    if (frame == c.completeFrame - 1) {
+      EXPECT_TRUE(t.IsPlaying()) << "frame " << frame;
+    }
     if (frame == c.completeFrame) {
       EXPECT_FALSE(t.IsPlaying()) << "frame " << frame;
       EXPECT_FALSE(t.IsActive()) << "auto-kill frees the handle";
       EXPECT_EQ(completions, 1);
     }
     if (next < c.checks.size() && c.checks[next].frame == frame) {
-      if (std::isnan(c.checks[next].value)) EXPECT_TRUE(std::isnan(value)) << "frame " << frame;
-      else EXPECT_NEAR(value, c.checks[next].value, 1e-4f) << "frame " << frame;
+      if (std::isnan(c.checks[next].value)) {
+        EXPECT_TRUE(std::isnan(value)) << "frame " << frame;
+      } else {
+        EXPECT_NEAR(value, c.checks[next].value, 1e-4f) << "frame " << frame;
+      }
       ++next;
     }
   }

@@ -132,6 +132,10 @@ TEST(ScreenButtons, EachPressCallsItsOperationOnce) {
     ASSERT_EQ(g.eng().activeSceneIndex(), 2);
     CanvasRig rig = BuildCanvasRig(g);
     g.Step(1);
+    const std::string b = button;
+    // A button is pressed where the player sees it (found by its object name).
+    if (b == "nextLevelButton") rig.canvas->ShowWinUI(0);
+    if (b == "restartLevelButton") rig.canvas->ShowLoseUI();
     int fired = 0;
     engine::tw::DelayedCall(0.5f, [&fired] { ++fired; });
     const auto before = g.eng().settings.values();
@@ -141,7 +145,6 @@ TEST(ScreenButtons, EachPressCallsItsOperationOnce) {
     ASSERT_NE(go, nullptr);
     go->GetComponent<engine::Button>()->Press();
     g.Step(1);
-    const std::string b = button;
     if (b == "vibrationButton") {
       EXPECT_EQ(g.eng().settings.GetInt(keys::Vibration), 1);
       EXPECT_EQ(g.EventCount("scene-load"), loads);

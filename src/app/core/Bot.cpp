@@ -1,38 +1,434 @@
 // The bot's decisions: pick the lane and the floor the road ahead asks for.
+//
+// Each frame it rates every (lane, seat floor) pair by what the crowd and Santa would
+// meet there within a short horizon: gifts and bombs Santa's colliders would touch,
+// children a spawner would add, children an obstacle (or a rolling cart, where it will
+// be) would knock out. It then steps toward the best pair with ordinary swipes, one
+// lane at a time, never into a lane with an obstacle right beside the crowd and never
+// across a side the road has blocked.
 #include "app/core/Bot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "app/core/InputPlayer.h"
+#include "characters/Child.h"
+#include "characters/Santa.h"
+#include "crowd/ChildPoint.h"
+#include "crowd/Crowd.h"
+#include "crowd/CrowdFormation.h"
+#include "crowd/CrowdMovement.h"
+#include "level_objects/Baskets.h"
+#include "level_objects/Bomb.h"
+#include "level_objects/Boxes.h"
+#include "level_objects/Cart.h"
+#include "level_objects/Gate.h"
+#include "level_objects/Gift.h"
+#include "level_objects/Spawner.h"
+#include "platform/Physics.h"
+#include "ui/Tutorial.h"
 
 namespace app {
 
+namespace {
+
+using engine::Vector3;
+
+// Tuning of the rating, in "value" units.
+constexpr float kHorizon = 32;          // world units ahead that count
+constexpr float kFalloff = 14;          // distance at which an item counts half
+constexpr float kGiftValue = 2;
+constexpr float kBombValue = -2.5f;
+constexpr float kChildValue = 7;        // a child gained or lost
+constexpr float kLoseValue = -1000;     // an obstacle that would take the last child
+constexpr float kLaneStepCost = 0.6f;   // per lane away from the current one
+constexpr float kFloorStepCost = 0.4f;
+constexpr float kHysteresis = 0.5f;     // a plan must beat staying by this much
+constexpr int kCooldownMarginFrames = 4;
+
+struct Box {
+  Vector3 min{0}, max{0};
+  bool valid = false;
+};
+
+bool Overlap1(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+// World-space bounds of a collider (box or sphere), through its object's full pose.
+Box WorldBox(const engine::Collider* c) {
+  Box b;
+  if (!c) return b;
+  Vector3 half(0);
+  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) half = bc->size * 0.5f;
+  else if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) half = Vector3(sc->radius);
+  const engine::Transform& t = c->transform();
+  b.min = Vector3(1e9f);
+  b.max = Vector3(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    Vector3 w = t.TransformPoint(c->center + corner);
+    b.min = glm::min(b.min, w);
+    b.max = glm::max(b.max, w);
+  }
+  b.valid = true;
+  return b;
+}
+
+// A collider's box in the frame of `owner` (its ancestor), ignoring rotations: the
+// shape of Santa's volumes around his origin.
+Box LocalBox(const engine::Collider* c, const engine::Transform& owner) {
+  Box b;
+  if (!c) return b;
+  Box w = WorldBox(c);
+  Vector3 o = owner.position();
+  b.min = w.min - o;
+  b.max = w.max - o;
+  b.valid = true;
+  return b;
+}
+
+float InOutSine(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return -(std::cos(3.14159265f * t) - 1.0f) * 0.5f;
+}
+
+// What the bot knows about the road this frame.
+struct View {
+  float crowdZ = 0, speed = 1, xDistance = 1;
+  int lane = 1, floor = 0, children = 0, freePoints = 0;
+  float seatY[2] = {1.55f, 3.1f};
+  float crowdHalfWidth = 0.9f;        // children's reach across the lane
+  float firstBand[2] = {0.1f, 1.3f};  // children's obstacle volumes, first floor (y)
+  float floorHeight = 1.55f;
+  std::vector<Box> santaVolumes;      // relative to Santa's origin on his seat
+
+  float LaneX(int l) const { return (l - 1) * xDistance; }
+  float Weight(float z) const { return 1.0f / (1.0f + std::max(0.0f, z - crowdZ) / kFalloff); }
+  bool Ahead(const Box& b) const { return b.max.z > crowdZ - 1.0f && b.min.z < crowdZ + kHorizon; }
+};
+
+View Look(engine::Engine& e, Crowd& crowd) {
+  View v;
+  v.crowdZ = crowd.transform().position().z;
+  if (CrowdMovement* m = crowd.GetCrowdMovement()) {
+    v.speed = std::max(0.1f, m->moveSpeed);
+    v.xDistance = m->xDistance;
+    v.lane = m->CurrentLane();
+  }
+  v.floor = crowd.SantaPointFloor();
+  v.children = crowd.ChildCount();
+  v.freePoints = static_cast<int>(crowd.ChildPoints().size()) - v.children;
+  v.floorHeight = crowd.floorHeight;
+  if (CrowdFormation* f = crowd.Formation()) {
+    if (f->SecondFloor()) v.seatY[0] = f->SecondFloor()->position().y;
+    if (f->ThirdFloor()) v.seatY[1] = f->ThirdFloor()->position().y;
+  }
+  const float cx = crowd.transform().position().x;
+  float reach = 0;
+  for (const Child* c : crowd.Childs()) {
+    if (!c) continue;
+    Box b = WorldBox(c->inCrowdCollider);
+    if (!b.valid) continue;
+    reach = std::max({reach, std::fabs(b.min.x - cx), std::fabs(b.max.x - cx)});
+    const float base = c->transform().position().y;
+    if (base < 0.5f * v.floorHeight) {
+      v.firstBand[0] = b.min.y - base;
+      v.firstBand[1] = b.max.y - base;
+    }
+  }
+  if (reach > 0) v.crowdHalfWidth = reach;
+  if (Santa* s = e.FindObjectOfType<Santa>()) {
+    for (const engine::Collider* c : {s->runOnCrowdCollider, s->handLeftCollider, s->handRightCollider}) {
+      Box b = LocalBox(c, s->transform());
+      if (b.valid) v.santaVolumes.push_back(b);
+    }
+  }
+  return v;
+}
+
+// Would Santa, seated over lane `lane` on floor `floor`, touch a volume with these x/y bounds?
+bool SantaTouches(const View& v, int lane, int floor, const Box& item) {
+  const float x = v.LaneX(lane), y = v.seatY[floor];
+  for (const Box& s : v.santaVolumes)
+    if (Overlap1(x + s.min.x, x + s.max.x, item.min.x, item.max.x) &&
+        Overlap1(y + s.min.y, y + s.max.y, item.min.y, item.max.y))
+      return true;
+  return false;
+}
+
+// Would the crowd's children in lane `lane` (with a second floor when floor is 1)
+// touch an obstacle volume with these x/y bounds?
+bool ChildrenTouch(const View& v, int lane, int floor, float x0, float x1, const Box& hit) {
+  const float x = v.LaneX(lane);
+  if (!Overlap1(x - v.crowdHalfWidth, x + v.crowdHalfWidth, x0, x1)) return false;
+  if (Overlap1(v.firstBand[0], v.firstBand[1], hit.min.y, hit.max.y)) return true;
+  return floor == 1 && Overlap1(v.firstBand[0] + v.floorHeight, v.firstBand[1] + v.floorHeight, hit.min.y,
+                                hit.max.y);
+}
+
+float ObstacleCost(const View& v, int health) {
+  if (health >= v.children) return kLoseValue;
+  return -kChildValue * static_cast<float>(std::max(1, health));
+}
+
+struct Obstacle {
+  Box hit;
+  int health = 1;
+  const Cart* cart = nullptr;
+};
+
+struct Plan {
+  float value[3][2] = {};
+  bool danger[3] = {false, false, false};  // an obstacle right beside the crowd
+};
+
+class Rater {
+ public:
+  Rater(engine::Engine& e, const View& v, std::map<const Cart*, float>& cartStart)
+      : e_(e), v_(v), cartStart_(cartStart) {}
+
+  Plan Rate() {
+    Plan p;
+    Pickables(p);
+    Spawners(p);
+    Obstacles(p);
+    return p;
+  }
+
+ private:
+  void Pickables(Plan& p) {
+    auto rate = [&](const engine::Collider* c, float value) {
+      if (!c || !c->IsLive()) return;
+      Box b = WorldBox(c);
+      if (!v_.Ahead(b)) return;
+      const float w = v_.Weight(b.min.z);
+      for (int l = 0; l < 3; ++l)
+        for (int f = 0; f < 2; ++f)
+          if (SantaTouches(v_, l, f, b)) p.value[l][f] += value * w;
+    };
+    std::vector<Gift*> gifts;
+    e_.FindObjectsOfType(gifts);
+    for (Gift* g : gifts) rate(g->collider, kGiftValue);
+    std::vector<Bomb*> bombs;
+    e_.FindObjectsOfType(bombs);
+    for (Bomb* b : bombs) rate(b->collider, kBombValue);
+  }
+
+  void Spawners(Plan& p) {
+    std::vector<Spawner*> spawners;
+    e_.FindObjectsOfType(spawners);
+    for (Spawner* s : spawners) {
+      if (!s->spawnerCollider || !s->spawnerCollider->IsLive()) continue;
+      Box b = WorldBox(s->spawnerCollider);
+      if (!v_.Ahead(b)) continue;
+      const int gain = std::min(static_cast<int>(s->childrenToSpawn.size()), std::max(0, v_.freePoints));
+      const float w = v_.Weight(b.min.z);
+      for (int l = 0; l < 3; ++l) {
+        const float x = v_.LaneX(l);
+        if (Overlap1(x - 0.9f, x + 0.9f, b.min.x, b.max.x))
+          for (int f = 0; f < 2; ++f) p.value[l][f] += kChildValue * gain * w;
+      }
+    }
+  }
+
+  void Collect(std::vector<Obstacle>& out) {
+    auto add = [&](const engine::Collider* hit, int health, const Cart* cart) {
+      if (!hit || !hit->IsLive()) return;
+      Obstacle o;
+      o.hit = WorldBox(hit);
+      o.health = health;
+      o.cart = cart;
+      out.push_back(o);
+    };
+    std::vector<Baskets*> baskets;
+    e_.FindObjectsOfType(baskets);
+    for (Baskets* b : baskets) add(b->hitCollider, b->health, nullptr);
+    std::vector<Boxes*> boxes;
+    e_.FindObjectsOfType(boxes);
+    for (Boxes* b : boxes) add(b->hitCollider, b->health, nullptr);
+    std::vector<Gate*> gates;
+    e_.FindObjectsOfType(gates);
+    for (Gate* g : gates) add(g->hitCollider, g->health, nullptr);
+    std::vector<Cart*> carts;
+    e_.FindObjectsOfType(carts);
+    for (Cart* c : carts) {
+      if (!c->_triggered && c->objectToMove && !cartStart_.count(c))
+        cartStart_[c] = c->objectToMove->position().x;
+      add(c->hitCollider, c->health, c);
+    }
+  }
+
+  // The x range a cart's hit volume sweeps while the crowd passes it.
+  void CartSweep(const Obstacle& o, float& x0, float& x1) {
+    const Cart& cart = *o.cart;
+    const float half = 0.5f * (o.hit.max.x - o.hit.min.x);
+    const float now = 0.5f * (o.hit.max.x + o.hit.min.x);
+    auto it = cartStart_.find(&cart);
+    const float start = it != cartStart_.end() ? it->second : now;
+    const float rollTime = std::fabs(2.0f * start) / std::max(0.1f, cart.speedOfMovement);
+    // When the crowd's trigger reaches the cart's own trigger (its lowest-z volume).
+    float triggerZ = o.hit.min.z;
+    for (int i = 0; i < cart.transform().childCount(); ++i) {
+      auto* c = cart.transform().GetChild(i)->gameObject().GetComponent<engine::Collider>();
+      if (!c || c == cart.hitCollider) continue;
+      triggerZ = std::min(triggerZ, WorldBox(c).min.z);
+    }
+    const float crowdFront = 0.8f;
+    const float tTrigger = cart._triggered ? 0.0f : (triggerZ - v_.crowdZ - crowdFront) / v_.speed;
+    const float tArrive = (o.hit.min.z - v_.crowdZ - 0.8f) / v_.speed;
+    const float tLeave = (o.hit.max.z - v_.crowdZ + 0.8f) / v_.speed;
+    x0 = 1e9f;
+    x1 = -1e9f;
+    for (int i = 0; i <= 6; ++i) {
+      const float t = tArrive + (tLeave - tArrive) * i / 6.0f;
+      float x;
+      if (cart._triggered) {
+        // Rolling now: on toward the mirror x, at about the cart's speed.
+        const float target = -start;
+        const float step = cart.speedOfMovement * std::max(0.0f, t);
+        x = now + std::clamp(target - now, -step, step);
+      } else {
+        x = start + (-2.0f * start) * InOutSine(rollTime > 0 ? (t - tTrigger) / rollTime : 1.0f);
+      }
+      x0 = std::min(x0, x - half);
+      x1 = std::max(x1, x + half);
+    }
+  }
+
+  void Obstacles(Plan& p) {
+    std::vector<Obstacle> all;
+    Collect(all);
+    for (const Obstacle& o : all) {
+      if (!v_.Ahead(o.hit)) continue;
+      float x0 = o.hit.min.x, x1 = o.hit.max.x;
+      if (o.cart) CartSweep(o, x0, x1);
+      const float w = std::max(0.5f, v_.Weight(o.hit.min.z));
+      const bool near = o.hit.min.z - v_.crowdZ < 2.5f + 0.25f * v_.speed;
+      for (int l = 0; l < 3; ++l) {
+        bool hitLane = false;
+        for (int f = 0; f < 2; ++f)
+          if (ChildrenTouch(v_, l, f, x0, x1, o.hit)) {
+            p.value[l][f] += ObstacleCost(v_, o.health) * w;
+            hitLane = true;
+          }
+        if (hitLane && near) p.danger[l] = true;
+      }
+    }
+  }
+
+  engine::Engine& e_;
+  const View& v_;
+  std::map<const Cart*, float>& cartStart_;
+};
+
+}  // namespace
+
 void Bot::OnSceneLoaded() {
   swipeFrame_ = -1;
-  cooldown_ = 0;
+  lastXSwipe_ = lastYSwipe_ = -100000;
+  targetLane_ = targetFloor_ = -1;
+  cartStartX_.clear();
 }
 
 void Bot::StartSwipe(Game& game, float dx, float dy) {
-  (void)game;
   dirX_ = dx;
   dirY_ = dy;
   swipeFrame_ = 0;
+  if (dx != 0) lastXSwipe_ = game.frame();
+  if (dy != 0) lastYSwipe_ = game.frame();
+  StepSwipe(game);
+}
+
+// Press at the centre, drag past the minimum length over a few frames, release.
+void Bot::StepSwipe(Game& game) {
+  auto& in = game.eng().pointerInput;
+  const engine::Vector2 from = game.eng().screenSize * 0.5f;
+  const engine::Vector2 span = engine::Vector2(dirX_, dirY_) * game.eng().screenSize * kSwipeFraction;
+  if (swipeFrame_ == 0) {
+    in.Press(from);
+  } else if (swipeFrame_ <= kSwipeDragFrames) {
+    in.Drag(from + span * (static_cast<float>(swipeFrame_) / kSwipeDragFrames));
+  } else {
+    in.Release();
+    swipeFrame_ = -1;
+    return;
+  }
+  ++swipeFrame_;
+}
+
+bool Bot::AnswerTutorial(Game& game) {
+  engine::Engine& e = game.eng();
+  if (e.time.timeScale >= 0.9f) return false;
+  // Below full speed a tutorial is pausing or resuming: only the asked swipe counts.
+  Tutorial* tutorial = e.FindObjectOfType<Tutorial>();
+  Crowd* crowd = e.FindObjectOfType<Crowd>();
+  if (!tutorial || !crowd || e.time.timeScale > 0.01f) return true;
+  const std::string hint = tutorial->HintName();
+  const long cooldown = static_cast<long>(crowd->DelayBetweenSwipes() * 60.0f) + kCooldownMarginFrames;
+  const long f = game.frame();
+  // The step opens the asked gate half a second after the pause; wait for it.
+  if (hint == "left" && crowd->CanSwipeXLeft() && f - lastXSwipe_ > cooldown) StartSwipe(game, -1, 0);
+  else if (hint == "right" && crowd->CanSwipeXRight() && f - lastXSwipe_ > cooldown) StartSwipe(game, 1, 0);
+  else if (hint == "up" && crowd->CanSwipeYUp() && f - lastYSwipe_ > cooldown) StartSwipe(game, 0, 1);
+  else if (hint == "down" && crowd->CanSwipeYDown() && f - lastYSwipe_ > cooldown) StartSwipe(game, 0, -1);
+  return true;
+}
+
+void Bot::Play(Game& game) {
+  engine::Engine& e = game.eng();
+  Crowd* crowd = e.FindObjectOfType<Crowd>();
+  if (!crowd || crowd->ReachedFinal() || crowd->ChildCount() == 0) return;
+  View v = Look(e, *crowd);
+  Rater rater(e, v, cartStartX_);
+  Plan p = rater.Rate();
+
+  const bool canLateral = crowd->WithSanta();
+  int bestLane = v.lane, bestFloor = v.floor;
+  float best = -1e30f;
+  for (int l = 0; l < 3; ++l) {
+    if (!canLateral && l != v.lane) continue;
+    for (int f = 0; f < 2; ++f) {
+      const float score = p.value[l][f] - kLaneStepCost * std::abs(l - v.lane) - kFloorStepCost * std::abs(f - v.floor);
+      if (score > best) {
+        best = score;
+        bestLane = l;
+        bestFloor = f;
+      }
+    }
+  }
+  if (best < p.value[v.lane][v.floor] + kHysteresis) {
+    bestLane = v.lane;
+    bestFloor = v.floor;
+  }
+  targetLane_ = bestLane;
+  targetFloor_ = bestFloor;
+
+  const long cooldown = static_cast<long>(crowd->DelayBetweenSwipes() * 60.0f) + kCooldownMarginFrames;
+  const long f = game.frame();
+  float dx = 0, dy = 0;
+  if (bestLane != v.lane && f - lastXSwipe_ > cooldown) {
+    const bool left = bestLane < v.lane;
+    const int next = v.lane + (left ? -1 : 1);
+    const bool gate = left ? crowd->CanSwipeXLeft() : crowd->CanSwipeXRight();
+    // Never slide into an obstacle beside the crowd, unless staying is as bad.
+    const bool safe = !p.danger[next] || p.danger[v.lane];
+    if (gate && safe && crowd->CheckIfCanSlide(left)) dx = left ? -1.0f : 1.0f;
+  }
+  if (bestFloor != v.floor && f - lastYSwipe_ > cooldown) {
+    const bool up = bestFloor > v.floor;
+    if (up ? crowd->CanSwipeYUp() : crowd->CanSwipeYDown()) dy = up ? 1.0f : -1.0f;
+  }
+  if (dx != 0 || dy != 0) StartSwipe(game, dx, dy);
 }
 
 void Bot::BeforeFrame(Game& game) {
-  auto& in = game.eng().pointerInput;
   if (swipeFrame_ >= 0) {
-    engine::Vector2 from = game.eng().screenSize * 0.5f;
-    engine::Vector2 span = engine::Vector2(dirX_, dirY_) * game.eng().screenSize * kSwipeFraction;
-    if (swipeFrame_ == 0) in.Press(from);
-    else if (swipeFrame_ <= kSwipeDragFrames) in.Drag(from + span * (static_cast<float>(swipeFrame_) / kSwipeDragFrames));
-    else {
-      in.Release();
-      swipeFrame_ = -1;
-      return;
-    }
-    ++swipeFrame_;
+    StepSwipe(game);
     return;
   }
-  if (cooldown_ > 0) --cooldown_;
+  if (AnswerTutorial(game)) return;
+  Play(game);
 }
 
 }  // namespace app

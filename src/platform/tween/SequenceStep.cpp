@@ -83,7 +83,7 @@ bool TweenEngine::RenderSequence(uint32_t s, double pos) {
   const double d = S(s).duration;
   double te = back ? d - pos : pos;
   if (S(s).ease != Ease::Linear && d > kTimeEps)
-    te = d * Evaluate(S(s).ease, static_cast<float>(te / d));
+    te = d * detail::EaseValue(S(s).ease, static_cast<float>(te / d));
   // Index loop with a copied entry: a callback may add to this very sequence.
   for (size_t i = 0; i < S(s).entries.size(); ++i) {
     const SeqEntry e = S(s).entries[i];
@@ -121,13 +121,13 @@ bool TweenEngine::ChildGoto(uint32_t s, double cl) {
   if (cl < c.delay - kTimeEps) {
     // Still in its own delay: untouched until it first starts; played back, its start.
     if (!c.captured) return true;
-    detail::Apply(c, 0);
+    detail::ApplyStep(c, 0);
   } else {
     if (!c.captured) detail::Capture(c);
-    detail::Apply(c, detail::LoopProgress(c, cl - c.delay));
+    detail::ApplyStep(c, detail::LoopProgress(c, cl - c.delay));
   }
   if (!TweenAlive(s, gen)) return false;
-  if (c.onUpdate) {
+  if (c.hasOnUpdate) {
     c.onUpdate();
     if (!TweenAlive(s, gen)) return false;
   }

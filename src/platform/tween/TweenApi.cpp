@@ -84,7 +84,10 @@ Tween& Tween::OnComplete(Callback cb) {
 }
 
 Tween& Tween::OnUpdate(Callback cb) {
-  if (TweenSlot* t = Slot(*this)) t->onUpdate = std::move(cb);
+  if (TweenSlot* t = Slot(*this)) {
+    t->hasOnUpdate = static_cast<bool>(cb);
+    t->onUpdate = std::move(cb);
+  }
   return *this;
 }
 

@@ -87,7 +87,8 @@ uint32_t TweenEngine::AllocSequence() {
 void TweenEngine::PushActive(std::vector<uint32_t>& list, uint32_t s, uint32_t& pos, bool tweens) {
   // Outside the update loop the holes left by kills can be squeezed out first, so a
   // burst of create-and-kill between two frames does not grow the list.
-  if (list.size() == list.capacity() && updating_ == 0) Compact(list, tweens);
+  if (list.size() == list.capacity() && updating_ == 0 && (tweens ? tweenHoles_ : sequenceHoles_) > 0)
+    Compact(list, tweens);
   pos = static_cast<uint32_t>(list.size());
   list.push_back(s);
 }
@@ -102,13 +103,23 @@ void TweenEngine::Compact(std::vector<uint32_t>& list, bool tweens) {
     list[w++] = s;
   }
   list.resize(w);
+  (tweens ? tweenHoles_ : sequenceHoles_) = 0;
+}
+
+void TweenEngine::Tomb(std::vector<uint32_t>& list, uint32_t& pos, bool tweens) {
+  if (pos == detail::kNoSlot) return;
+  list[pos] = kTomb;
+  pos = detail::kNoSlot;
+  ++(tweens ? tweenHoles_ : sequenceHoles_);
 }
 
 Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   uint32_t s = AllocTween();
   TweenSlot& t = T(s);
   t.alive = true;
-  t.started = t.captured = t.complete = false;
+  t.started = t.captured = t.complete = t.running = false;
+  t.hasOnUpdate = false;
+  t.invDuration = 0;
   t.ignoreTimeScale = false;
   t.autoKill = true;
   t.speedBased = false;
@@ -186,10 +197,7 @@ void TweenEngine::KillTweenSlot(uint32_t s) {
   t.alive = false;
   BumpGen(t.gen);
   --liveTweens_;
-  if (t.activePos != detail::kNoSlot) {
-    activeTweens_[t.activePos] = kTomb;
-    t.activePos = detail::kNoSlot;
-  }
+  Tomb(activeTweens_, t.activePos, true);
   if (updating_ > 0) pendingTweens_.push_back(s);
   else ReleaseTween(s);
 }
@@ -200,10 +208,7 @@ void TweenEngine::KillSequenceSlot(uint32_t s) {
   q.alive = false;
   BumpGen(q.gen);
   --liveSequences_;
-  if (q.activePos != detail::kNoSlot) {
-    activeSequences_[q.activePos] = kTomb;
-    q.activePos = detail::kNoSlot;
-  }
+  Tomb(activeSequences_, q.activePos, false);
   for (const SeqEntry& e : q.entries)
     if (TweenAlive(e.slot, e.gen)) KillTweenSlot(e.slot);
   if (updating_ > 0) pendingSequences_.push_back(s);
@@ -236,42 +241,14 @@ void TweenEngine::FlushPending() {
   pendingSequences_.clear();
 }
 
-void TweenEngine::Update(float scaledDt, float unscaledDt) {
-  ++updating_;
-  // Items made by callbacks during this loop are appended past `n` and first run on
-  // the next update, like any tween made during the frame.
-  size_t n = activeTweens_.size();
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t s = activeTweens_[i];
-    if (s == kTomb) continue;
-    const TweenSlot& t = T(s);
-    if (t.complete) continue;
-    StepTween(s, t.ignoreTimeScale ? unscaledDt : scaledDt);
-  }
-  n = activeSequences_.size();
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t s = activeSequences_[i];
-    if (s == kTomb) continue;
-    const SequenceSlot& q = S(s);
-    if (q.complete) continue;
-    StepSequence(s, q.ignoreTimeScale ? unscaledDt : scaledDt);
-  }
-  --updating_;
-  if (updating_ == 0) {
-    Compact(activeTweens_, true);
-    Compact(activeSequences_, false);
-    FlushPending();
-  }
-}
-
 void TweenEngine::KillAll() {
   for (uint32_t s : activeSequences_)
     if (s != kTomb) KillSequenceSlot(s);
   for (uint32_t s : activeTweens_)
     if (s != kTomb) KillTweenSlot(s);
   if (updating_ == 0) {
-    Compact(activeTweens_, true);
-    Compact(activeSequences_, false);
+    if (tweenHoles_ > 0) Compact(activeTweens_, true);
+    if (sequenceHoles_ > 0) Compact(activeSequences_, false);
   }
 }
 
@@ -313,18 +290,11 @@ void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
     engine_.log.Write(LogLevel::Warning, "Tween is already in a sequence; not added again");
     return;
   }
-  if (t->activePos != detail::kNoSlot) {
-    activeTweens_[t->activePos] = kTomb;
-    t->activePos = detail::kNoSlot;
-  }
+  Tomb(activeTweens_, t->activePos, true);
   t->owner = sh.slot_;
   // The layout is fixed now: a speed-based child measures its distance from where
   // its target is when it is placed.
-  if (t->speedBased && t->kind != TweenKind::Delay && t->kind != TweenKind::Callback) {
-    float speed = t->duration;
-    t->duration = speed > 0 ? detail::SpeedDistance(*t) / speed : 0;
-    t->speedBased = false;
-  }
+  t->FixDuration();
   int loops = t->loops < 1 ? 1 : t->loops;
   t->seqSpan = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;
   double start = where == Place::Append ? q->duration : (where == Place::Join ? q->anchor : at);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/tween/EaseCurves.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
@@ -25,30 +26,40 @@ enum class TweenKind : uint8_t {
 
 constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 
-struct TweenSlot {
-  // --- read every step ---
+// Laid out for the frame loop: a float tween's step reads the first two cache lines
+// only (its value callback, then the timing header); the rest is read on events.
+struct alignas(64) TweenSlot {
+  // --- line 1 ---
+  FloatCallback onValue;
+  // --- line 2 ---
   uint32_t gen = 1;
   bool alive = false;
-  bool started = false;   // first update seen (its delay counts from then)
-  bool captured = false;  // start values taken
+  bool running = false;   // past its delay with start values taken (loose tweens)
   bool complete = false;  // finished, kept because auto-kill is off
   bool ignoreTimeScale = false;
-  bool autoKill = true;
-  bool speedBased = false;
   bool yoyo = false;
   TweenKind kind = TweenKind::Float;
   Ease ease = Ease::OutQuad;
+  bool hasOnUpdate = false;
+  int32_t loops = 1;    // -1 endless
+  float duration = 0;   // one loop, seconds (a speed until a speed-based tween starts)
+  double elapsed = 0;   // inside the current loop window
+  double invDuration = 0;  // 1 / duration once it is fixed, 0 for no length
+  Vector3 from{0, 0, 0};   // captured start (Float: given start in x)
+  Vector3 to{0, 0, 0};     // end value, Euler target, look point or added Euler
+  // --- read on events ---
+  bool started = false;   // first update seen (its delay counts from then)
+  bool captured = false;  // start values taken
+  bool autoKill = true;
+  bool speedBased = false;
   RotateMode mode = RotateMode::Fast;
   uint8_t axis = 0;     // MoveAxis / MoveLocalAxis: 0 x, 1 y, 2 z
   bool yOnly = false;   // LookAt
   bool seqDone = false; // inside a sequence: finished in the current pass
-  int32_t loops = 1;    // -1 endless
-  float duration = 0;   // one loop, seconds (a speed until a speed-based tween starts)
   float delay = 0;
   float power = 0;      // Jump height
   int32_t count = 1;    // Jump hops
   double delayLeft = 0;
-  double elapsed = 0;   // inside the current loop window
   double seqLocal = -1; // inside a sequence: last local time applied this pass
   double seqSpan = 0;   // inside a sequence: delay + duration * loops, fixed when placed
   uint32_t owner = kNoSlot;      // owning sequence slot
@@ -56,14 +67,13 @@ struct TweenSlot {
   Transform* target = nullptr;
   GameObject* targetGo = nullptr;
   GameObject* link = nullptr;
-  Vector3 from{0, 0, 0};   // captured start (Float: given start in x)
-  Vector3 to{0, 0, 0};     // end value, Euler target, look point or added Euler
   Quaternion qFrom{1, 0, 0, 0};
   Quaternion qTo{1, 0, 0, 0};
-  FloatCallback onValue;
-  // --- read on events only ---
   Callback onUpdate;
   Callback onComplete;
+
+  // Fixes the duration (a speed-based one from its distance now) and its inverse.
+  void FixDuration();
 };
 
 struct SeqEntry {
@@ -158,10 +168,12 @@ class TweenEngine {
   void ReleaseSequence(uint32_t s);
   void PushActive(std::vector<uint32_t>& list, uint32_t s, uint32_t& pos, bool tweens);
   void Compact(std::vector<uint32_t>& list, bool tweens);
+  void Tomb(std::vector<uint32_t>& list, uint32_t& pos, bool tweens);
   void FlushPending();
 
   // Loose tweens (TweenStep.cpp).
-  void StepTween(uint32_t s, double dt);
+  void StepTween(uint32_t s, detail::TweenSlot& t, double dt);
+  bool BeginTween(detail::TweenSlot& t, double& dt);  // false while still in its delay
   void CompleteTween(uint32_t s);
   // Sequences (SequenceStep.cpp).
   void StepSequence(uint32_t s, double dt);
@@ -180,6 +192,7 @@ class TweenEngine {
   int liveTweens_ = 0;
   int liveSequences_ = 0;
   int updating_ = 0;
+  uint32_t tweenHoles_ = 0, sequenceHoles_ = 0;  // kTomb entries in the active lists
 
   struct InvokeRecord {
     const Component* component;
@@ -200,6 +213,15 @@ void Capture(TweenSlot& t);
 float SpeedDistance(const TweenSlot& t);
 // Applies linear progress p in [0, 1]; calls onValue for Float tweens.
 void Apply(TweenSlot& t, float p);
+// Apply with the float case, the frame loop's common one, inline.
+inline void ApplyStep(TweenSlot& t, float p) {
+  if (t.kind == TweenKind::Float) {
+    float e = EaseValue(t.ease, p);
+    if (t.onValue) t.onValue(t.from.x * (1 - e) + t.to.x * e);
+  } else {
+    Apply(t, p);
+  }
+}
 }  // namespace detail
 
 }  // namespace engine

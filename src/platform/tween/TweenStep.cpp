@@ -1,4 +1,5 @@
-// One frame of a loose tween: its delay, start values, loops and completion.
+// The frame step: each loose tween's delay, start values, loops and completion, then
+// the sequences (SequenceStep.cpp).
 #include <cmath>
 
 #include "platform/tween/TweenEngine.h"
@@ -6,69 +7,107 @@
 namespace engine {
 
 using detail::kTimeEps;
+using detail::SequenceSlot;
 using detail::TweenSlot;
 
+namespace {
+// Items ahead of the one being stepped whose slots are fetched early.
+constexpr size_t kPrefetch = 8;
+}  // namespace
+
 float detail::LoopProgress(const TweenSlot& s, double t) {
-  double dur = s.duration;
-  int loops = s.loops < 1 ? 1 : s.loops;
-  if (dur <= kTimeEps) return (s.yoyo && loops % 2 == 0) ? 0.0f : 1.0f;
-  int k;
-  double in;
-  if (t >= dur * loops - kTimeEps) {
-    k = loops - 1;
-    in = dur;
-  } else {
-    k = static_cast<int>(t / dur);
-    in = t - k * dur;
-  }
-  float p = static_cast<float>(in / dur);
+  const int loops = s.loops < 1 ? 1 : s.loops;
+  if (s.invDuration == 0) return (s.yoyo && loops % 2 == 0) ? 0.0f : 1.0f;
+  const double dur = s.duration;
+  if (t >= dur * loops - kTimeEps) return (s.yoyo && loops % 2 == 0) ? 0.0f : 1.0f;
+  if (loops == 1) return static_cast<float>(t * s.invDuration);
+  int k = static_cast<int>(t * s.invDuration);
+  if (k >= loops) k = loops - 1;
+  float p = static_cast<float>((t - k * dur) * s.invDuration);
+  if (p > 1) p = 1;
   return (s.yoyo && (k & 1)) ? 1.0f - p : p;
 }
 
-void TweenEngine::StepTween(uint32_t s, double dt) {
-  TweenSlot& t = T(s);
-  const uint32_t gen = t.gen;
+bool TweenEngine::BeginTween(TweenSlot& t, double& dt) {
   if (!t.started) {
     t.started = true;
     t.delayLeft = t.delay;
   }
   if (t.delayLeft > 0) {
     t.delayLeft -= dt;
-    if (t.delayLeft > kTimeEps) return;
+    if (t.delayLeft > kTimeEps) return false;
     dt = t.delayLeft < 0 ? -t.delayLeft : 0;
     t.delayLeft = 0;
   }
-  if (!t.captured) {
-    // Start values (and a speed-based duration) come from the moment it starts moving.
-    if (t.speedBased) {
-      float speed = t.duration;
-      t.duration = speed > 0 ? detail::SpeedDistance(t) / speed : 0;
-      t.speedBased = false;
-    }
-    detail::Capture(t);
-  }
-  t.elapsed += dt;
-  const double dur = t.duration;
+  // Start values (and a speed-based duration) come from the moment it starts moving.
+  t.FixDuration();
+  detail::Capture(t);
+  t.running = true;
+  return true;
+}
+
+// Inline into the frame loop below: this is the per-tween cost of a frame.
+[[gnu::always_inline]] inline void TweenEngine::StepTween(uint32_t s, TweenSlot& t, double dt) {
+  const uint32_t gen = t.gen;
+  if (!t.running && !BeginTween(t, dt)) return;
+  const double e = (t.elapsed += dt);
   bool done = false;
   float p;
-  if (t.loops < 0 && dur > kTimeEps) {
-    double window = t.yoyo ? 2 * dur : dur;
-    if (t.elapsed >= window) t.elapsed = std::fmod(t.elapsed, window);
-    p = static_cast<float>(t.elapsed / dur);
+  if (t.loops == 1) {
+    done = e >= t.duration - kTimeEps;
+    p = done ? 1.0f : static_cast<float>(e * t.invDuration);
+  } else if (t.loops < 0 && t.invDuration > 0) {
+    const double dur = t.duration;
+    const double window = t.yoyo ? 2 * dur : dur;
+    if (e >= window) t.elapsed = std::fmod(e, window);
+    p = static_cast<float>(t.elapsed * t.invDuration);
     if (p > 1) p = 2 - p;
   } else {
     // An endless tween of no length would never leave this frame: it plays once.
-    int loops = t.loops < 1 ? 1 : t.loops;
-    done = t.elapsed >= dur * loops - kTimeEps;
-    p = detail::LoopProgress(t, t.elapsed);
+    const int loops = t.loops < 1 ? 1 : t.loops;
+    done = e >= t.duration * loops - kTimeEps;
+    p = detail::LoopProgress(t, e);
   }
-  detail::Apply(t, p);
-  if (!TweenAlive(s, gen)) return;
-  if (t.onUpdate) {
+  detail::ApplyStep(t, p);
+  if (t.gen != gen || !t.alive) return;
+  if (t.hasOnUpdate) {
     t.onUpdate();
-    if (!TweenAlive(s, gen)) return;
+    if (t.gen != gen || !t.alive) return;
   }
   if (done) CompleteTween(s);
+}
+void TweenEngine::Update(float scaledDt, float unscaledDt) {
+  ++updating_;
+  // Items made by callbacks during this loop are appended past `n` and first run on
+  // the next update, like any tween made during the frame.
+  size_t n = activeTweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The loop is bound by memory: fetch the two lines a step reads a few items ahead.
+    if (i + kPrefetch < n && activeTweens_[i + kPrefetch] != kTomb) {
+      const char* ahead = reinterpret_cast<const char*>(&T(activeTweens_[i + kPrefetch]));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    uint32_t s = activeTweens_[i];
+    if (s == kTomb) continue;
+    TweenSlot& t = T(s);
+    if (t.complete) continue;
+    StepTween(s, t, t.ignoreTimeScale ? unscaledDt : scaledDt);
+  }
+  n = activeSequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t s = activeSequences_[i];
+    if (s == kTomb) continue;
+    const SequenceSlot& q = S(s);
+    if (q.complete) continue;
+    StepSequence(s, q.ignoreTimeScale ? unscaledDt : scaledDt);
+  }
+  --updating_;
+  if (updating_ == 0) {
+    if (tweenHoles_ > 0) Compact(activeTweens_, true);
+    if (sequenceHoles_ > 0) Compact(activeSequences_, false);
+    FlushPending();
+  }
 }
 
 void TweenEngine::CompleteTween(uint32_t s) {

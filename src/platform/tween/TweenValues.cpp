@@ -8,15 +8,17 @@ namespace engine::detail {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr float kDeg = 180.0f / kPi;
 
-Vector3 Lerp3(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+// Exact at both ends: t = 0 gives a, t = 1 gives b.
+Vector3 Lerp3(Vector3 a, Vector3 b, float t) { return a * (1 - t) + b * t; }
+float Lerp1(float a, float b, float t) { return a * (1 - t) + b * t; }
 
 // Angle between two rotations, degrees.
 float AngleBetween(Quaternion a, Quaternion b) {
-  float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+  glm::dquat da = glm::normalize(glm::dquat(a)), db = glm::normalize(glm::dquat(b));
+  double d = std::fabs(glm::dot(da, db));
   d = d > 1 ? 1 : d;
-  return 2 * std::acos(d) * kDeg;
+  return static_cast<float>(2 * std::acos(d) * (180.0 / 3.14159265358979323846));
 }
 
 Quaternion ReadRotation(const TweenSlot& t) {
@@ -95,11 +97,20 @@ float SpeedDistance(const TweenSlot& t) {
   return 0;
 }
 
+void TweenSlot::FixDuration() {
+  if (speedBased && kind != TweenKind::Delay && kind != TweenKind::Callback) {
+    float speed = duration;
+    duration = speed > 0 ? SpeedDistance(*this) / speed : 0;
+  }
+  speedBased = false;
+  invDuration = duration > kTimeEps ? 1.0 / duration : 0;
+}
+
 void Apply(TweenSlot& t, float p) {
-  float e = Evaluate(t.ease, p);
+  float e = EaseValue(t.ease, p);
   switch (t.kind) {
     case TweenKind::Float:
-      if (t.onValue) t.onValue(t.from.x + (t.to.x - t.from.x) * e);
+      if (t.onValue) t.onValue(Lerp1(t.from.x, t.to.x, e));
       break;
     case TweenKind::Move: t.target->SetPosition(Lerp3(t.from, t.to, e)); break;
     case TweenKind::MoveLocal: t.target->SetLocalPosition(Lerp3(t.from, t.to, e)); break;
@@ -108,7 +119,7 @@ void Apply(TweenSlot& t, float p) {
       // One axis only: the others keep whatever moves them meanwhile.
       bool world = t.kind == TweenKind::MoveAxis;
       Vector3 v = world ? t.target->position() : t.target->localPosition();
-      v[t.axis] = t.from.x + (t.to.x - t.from.x) * e;
+      v[t.axis] = Lerp1(t.from.x, t.to.x, e);
       if (world) t.target->SetPosition(v);
       else t.target->SetLocalPosition(v);
       break;

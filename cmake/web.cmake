@@ -1,0 +1,107 @@
+# The browser build: the same engine, game and renderer compiled by Debian's emscripten
+# for WebGL2, with the page's own entry point (src/web) and page (web/). tools/web
+# configures it through emcmake. Writes index.html, parade.js, parade.wasm and
+# parade.data (the content and the font) into the build folder.
+#
+# The system's Bullet is a native library, so Bullet is compiled here from its sources:
+# PARADE_WEB_BULLET_SRC is the src/ folder of Debian's bullet source package (tools/web
+# fetches it).
+
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "cmake/web.cmake needs emscripten's toolchain: configure with emcmake (tools/web)")
+endif()
+
+get_filename_component(PARADE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(PARADE_WEB_BULLET_SRC "" CACHE PATH "Bullet's src/ folder, compiled for the browser")
+set(PARADE_WEB_SYSTEM_INCLUDE /usr/include CACHE PATH "folder holding the glm, nlohmann and stb headers")
+set(PARADE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
+    "interface font packed with the build")
+
+if(NOT EXISTS "${PARADE_WEB_BULLET_SRC}/btBulletDynamicsAll.cpp")
+  message(FATAL_ERROR "PARADE_WEB_BULLET_SRC must name Bullet's src/ folder (got \"${PARADE_WEB_BULLET_SRC}\")")
+endif()
+if(NOT EXISTS "${PARADE_WEB_FONT}")
+  message(FATAL_ERROR "no font at ${PARADE_WEB_FONT} (install fonts-dejavu-core)")
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+# The header-only libraries, without the rest of the system's include folder (whose C
+# library headers would shadow emscripten's).
+set(PARADE_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
+file(MAKE_DIRECTORY "${PARADE_WEB_INCLUDE}")
+foreach(lib glm nlohmann stb)
+  if(NOT EXISTS "${PARADE_WEB_SYSTEM_INCLUDE}/${lib}")
+    message(FATAL_ERROR "no ${lib} headers in ${PARADE_WEB_SYSTEM_INCLUDE} (tools/web installs them)")
+  endif()
+  file(CREATE_LINK "${PARADE_WEB_SYSTEM_INCLUDE}/${lib}" "${PARADE_WEB_INCLUDE}/${lib}" SYMBOLIC)
+endforeach()
+
+# Bullet's own amalgamated sources: collision, dynamics and its math, single precision
+# like Debian's library.
+add_library(web_bullet STATIC
+  "${PARADE_WEB_BULLET_SRC}/btLinearMathAll.cpp"
+  "${PARADE_WEB_BULLET_SRC}/btBulletCollisionAll.cpp"
+  "${PARADE_WEB_BULLET_SRC}/btBulletDynamicsAll.cpp")
+target_include_directories(web_bullet SYSTEM PUBLIC "${PARADE_WEB_BULLET_SRC}")
+target_compile_options(web_bullet PRIVATE -w)
+
+# Engine layer, game and the app core, as on the desktop.
+file(GLOB PARADE_WEB_GAME_SOURCES CONFIGURE_DEPENDS
+  "${PARADE_ROOT}/src/platform/*.cpp" "${PARADE_ROOT}/src/platform/tween/*.cpp"
+  "${PARADE_ROOT}/src/flow/*.cpp" "${PARADE_ROOT}/src/crowd/*.cpp"
+  "${PARADE_ROOT}/src/characters/*.cpp" "${PARADE_ROOT}/src/level_objects/*.cpp"
+  "${PARADE_ROOT}/src/ui/*.cpp" "${PARADE_ROOT}/src/app/core/*.cpp")
+add_library(web_game STATIC ${PARADE_WEB_GAME_SOURCES})
+target_include_directories(web_game PUBLIC "${PARADE_ROOT}/src")
+target_include_directories(web_game SYSTEM PUBLIC "${PARADE_WEB_INCLUDE}")
+target_compile_definitions(web_game PUBLIC GLM_FORCE_CTOR_INIT)
+target_compile_options(web_game PRIVATE -Wall -Wextra)
+target_link_libraries(web_game PUBLIC web_bullet)
+# The content loader reports a file that does not parse by catching the JSON parser's
+# exception; emscripten builds without exceptions unless asked, per file.
+set_source_files_properties("${PARADE_ROOT}/src/platform/Content.cpp" PROPERTIES COMPILE_OPTIONS -fexceptions)
+
+# The renderer, less its SDL files: src/web has the browser's context, GL entry points
+# and font rasteriser in their place, and its own pointer.
+file(GLOB PARADE_WEB_RENDER_ALL CONFIGURE_DEPENDS "${PARADE_ROOT}/src/render/*.cpp")
+set(PARADE_WEB_RENDER_SOURCES "")
+foreach(f ${PARADE_WEB_RENDER_ALL})
+  file(STRINGS "${f}" sdl REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]SDL")
+  if(sdl)
+    get_filename_component(name "${f}" NAME)
+    message(STATUS "web: leaving out src/render/${name} (it includes SDL)")
+  else()
+    list(APPEND PARADE_WEB_RENDER_SOURCES "${f}")
+  endif()
+endforeach()
+
+file(GLOB PARADE_WEB_SOURCES CONFIGURE_DEPENDS "${PARADE_ROOT}/src/web/*.cpp")
+add_executable(parade_web ${PARADE_WEB_SOURCES} ${PARADE_WEB_RENDER_SOURCES})
+target_include_directories(parade_web PRIVATE "${PARADE_WEB_INCLUDE}/stb")
+target_compile_options(parade_web PRIVATE -Wall -Wextra)
+target_link_libraries(parade_web PRIVATE web_game)
+set_target_properties(parade_web PROPERTIES
+  OUTPUT_NAME parade SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+
+file(GLOB_RECURSE PARADE_WEB_CONTENT CONFIGURE_DEPENDS "${PARADE_ROOT}/content/*")
+target_link_options(parade_web PRIVATE
+  -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -fexceptions
+  -lidbfs.js
+  "SHELL:--pre-js ${PARADE_ROOT}/web/pre.js"
+  "SHELL:--preload-file ${PARADE_ROOT}/content@/content"
+  "SHELL:--preload-file ${PARADE_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
+set_property(TARGET parade_web APPEND PROPERTY LINK_DEPENDS
+  "${PARADE_ROOT}/web/pre.js" ${PARADE_WEB_CONTENT})
+
+# Our own page (emscripten's page template needs the HTML minifier Debian leaves out).
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PARADE_ROOT}/web/index.html" "${CMAKE_BINARY_DIR}/index.html"
+  DEPENDS "${PARADE_ROOT}/web/index.html"
+  COMMENT "Copying the page")
+add_custom_target(web_page ALL DEPENDS "${CMAKE_BINARY_DIR}/index.html")
+add_dependencies(parade_web web_page)

@@ -1,0 +1,177 @@
+// `parade play`: the window, its GL context and the main loop. Without a display it
+// says so in one line and plays a headless demo level with the bot instead.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/AppCommands.h"
+#include "app/Offscreen.h"
+#include "app/core/Bot.h"
+#include "app/core/HeadlessDemo.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "render/GlContext.h"
+#include "render/PointerMapping.h"
+#include "render/Renderer.h"
+
+namespace app {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// A real display: SDL video starts and its driver is not one of the windowless ones.
+bool HaveDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  std::string driver = render::VideoDriverName();
+  bool real = driver != "offscreen" && driver != "dummy" && driver != "evdev";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+int PlayHeadless(const PlayOptions& o) {
+  std::cout << "parade: no display found; playing a headless demo of the level instead\n";
+  Game game;
+  GameOptions g = o.game;
+  g.headless = true;
+  OffscreenView view;
+  std::string error, viewError;
+  bool haveView = view.Open(o.width, o.height, o.font, viewError);
+  if (haveView) {
+    g.screenW = view.width();
+    g.screenH = view.height();
+  }
+  if (!game.Boot(g, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
+  }
+  DemoSummary s = PlayDemo(game);
+  std::string shot;
+  if (haveView) {
+    shot = (o.game.dataDir.empty() ? std::string(".") : o.game.dataDir) + "/demo-last-frame.png";
+    if (!view.Capture(game, shot, viewError)) shot.clear();
+  }
+  game.Quit();
+  std::cout << "level " << s.level << ": " << s.outcome << ", hearts " << s.hearts << ", "
+            << s.seconds << " s; last frame: " << (shot.empty() ? "(none: " + viewError + ")" : shot)
+            << "\n";
+  return 0;
+}
+
+// The demo mode's end-screen tap: the one active button, pressed as a player would.
+void PressEndScreenButton(Game& game) {
+  std::vector<engine::Button*> buttons;
+  game.eng().FindObjectsOfType<engine::Button>(buttons);
+  for (engine::Button* b : buttons)
+    if (b->enabled()) {
+      b->Press();
+      return;
+    }
+}
+
+void SleepUntil(Uint64 deadline) {
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  for (;;) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    double ms = static_cast<double>(deadline - now) * 1000.0 / static_cast<double>(freq);
+    // Sleep most of the wait, spin the last millisecond for an even pace.
+    if (ms > 1.5) SDL_Delay(static_cast<Uint32>(ms - 1.0));
+  }
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& o) {
+  if (!HaveDisplay()) return PlayHeadless(o);
+
+  // Touches arrive as finger events only; no synthetic mouse to filter twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  render::GlContext context;
+  render::ContextOptions co;
+  co.width = o.width;
+  co.height = o.height;
+  std::string error;
+  if (!context.Create(co, error)) {
+    std::cerr << "parade: " << error << "; playing a headless demo instead\n";
+    return PlayHeadless(o);
+  }
+  render::Renderer renderer;
+  if (!renderer.Init(context, o.font, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 1;
+  }
+  if (!renderer.fontMessage().empty()) std::cerr << "parade: " << renderer.fontMessage() << "\n";
+
+  glm::vec2 drawable = context.drawableSize();
+  Game game;
+  GameOptions g = o.game;
+  g.headless = false;
+  g.screenW = static_cast<int>(drawable.x);
+  g.screenH = static_cast<int>(drawable.y);
+  if (!game.Boot(g, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
+  }
+  render::PointerMapping pointer;
+  pointer.SetSizes(context.windowSize(), drawable);
+  engine::ClickRouter clicks;
+  Bot bot;
+  int endFrames = 0;
+  int titledScene = -1;
+
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 frameTicks = static_cast<Uint64>(static_cast<double>(freq) * kFrameSeconds);
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool running = true;
+  while (running) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) running = false;
+      if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        running = false;
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                        e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        drawable = context.drawableSize();
+        pointer.SetSizes(context.windowSize(), drawable);
+      }
+      if (!o.autoplay) pointer.Handle(e, game.eng().pointerInput);
+    }
+    if (!running) break;
+
+    engine::Engine& eng = game.eng();
+    // The camera's aspect follows from the drawable size; swipes and the canvas too.
+    eng.screenSize = engine::Vector2(drawable.x, drawable.y);
+    if (o.autoplay) {
+      if (game.screen() == Game::Screen::InGame) {
+        endFrames = 0;
+        bot.BeforeFrame(game);
+      } else if (++endFrames == 120) {
+        PressEndScreenButton(game);
+      }
+    }
+    const double dt = std::min(0.1, static_cast<double>(start - last) / static_cast<double>(freq));
+    last = start;
+    game.Frame(static_cast<float>(dt > 0 ? dt : kFrameSeconds));
+    clicks.Update(eng, eng.pointer());
+    if (eng.quitRequested) running = false;
+
+    if (eng.activeSceneIndex() != titledScene) {
+      titledScene = eng.activeSceneIndex();
+      std::string title = "Present Parade - level " + std::to_string(titledScene);
+      SDL_SetWindowTitle(context.window(), title.c_str());
+    }
+    renderer.Render(eng, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    context.Swap();
+    // Vsync paces most screens; the sleep covers the rest (and faster refresh rates).
+    SleepUntil(start + frameTicks);
+  }
+  game.Quit();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,444 @@
+// GL resources and the frame's passes: sky, instanced models, ground shadows,
+// world labels, particles, then the interface canvas.
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "render/CanvasScale.h"
+#include "render/FontAtlas.h"
+#include "render/Gl.h"
+#include "render/GlContext.h"
+#include "render/ParticleFx.h"
+#include "render/Primitives.h"
+#include "render/SceneCollect.h"
+#include "render/Shaders.h"
+#include "render/UiBatch.h"
+
+namespace render {
+namespace {
+
+// Look of the world: a bright winter afternoon that stays readable on a small screen.
+const glm::vec3 kSunDir = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
+const glm::vec3 kSunColor(0.62f, 0.58f, 0.5f);
+const glm::vec3 kSkyAmbient(0.62f, 0.68f, 0.82f);
+const glm::vec3 kGroundAmbient(0.42f, 0.38f, 0.42f);
+const glm::vec3 kFogColor(0.78f, 0.86f, 0.96f);
+const glm::vec3 kSkyTop(0.36f, 0.56f, 0.9f);
+constexpr float kFogStart = 28, kFogEnd = 95;  // world units from the eye
+constexpr float kDrawRange = 100;              // world units ahead worth drawing
+
+GLuint Compile(GLenum type, const char* header, const char* body, std::string& error) {
+  GLuint s = gl::CreateShader(type);
+  const char* parts[2] = {header, body};
+  gl::ShaderSource(s, 2, parts, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader: ") + log;
+    gl::DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+// Attributes are bound by name to the locations in the order given.
+GLuint Link(const char* header, const char* vs, const char* fs,
+            std::initializer_list<const char*> attributes, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, header, vs, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, error);
+  if (!f) {
+    gl::DeleteShader(v);
+    return 0;
+  }
+  GLuint p = gl::CreateProgram();
+  gl::AttachShader(p, v);
+  gl::AttachShader(p, f);
+  GLuint loc = 0;
+  for (const char* a : attributes) gl::BindAttribLocation(p, loc++, a);
+  gl::LinkProgram(p);
+  gl::DeleteShader(v);
+  gl::DeleteShader(f);
+  GLint ok = 0;
+  gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    gl::DeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void Attrib(GLuint index, int components, int strideFloats, int offsetFloats, bool instanced) {
+  gl::EnableVertexAttribArray(index);
+  gl::VertexAttribPointer(index, components, GL_FLOAT, GL_FALSE,
+                          strideFloats * static_cast<int>(sizeof(float)),
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offsetFloats * sizeof(float))));
+  gl::VertexAttribDivisor(index, instanced ? 1 : 0);
+}
+
+// Streams `bytes` into `buffer`, growing it when needed (orphaning the old storage).
+void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+struct Program {
+  GLuint id = 0;
+  GLint Loc(const char* name) const { return gl::GetUniformLocation(id, name); }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  Program world, shadow, particle, sky, ui;
+  GLuint primVao[kPrimCount] = {}, primMesh[kPrimCount] = {}, primInst[kPrimCount] = {};
+  size_t primCap[kPrimCount] = {};
+  GLsizei primVerts[kPrimCount] = {};
+  GLuint quadMesh = 0;
+  GLuint shadowVao = 0, shadowInst = 0, particleVao = 0, particleInst = 0;
+  size_t shadowCap = 0, particleCap = 0;
+  GLuint skyVao = 0, uiVao = 0, uiVbo = 0, atlas = 0;
+  size_t uiCap = 0;
+
+  FontAtlas font;
+  std::string fontMessage;
+  SceneCollector collector;
+  DrawLists lists;
+  UiBatch uiBatch, labelBatch;
+  std::vector<const engine::Widget*> widgets;
+  std::vector<const engine::Text*> labels;
+  FrameStats stats;
+  float lastTime = -1;
+
+  ~Impl();
+  bool Init(const GlContext& ctx, const std::string& fontRequest, std::string& error);
+  void Render(engine::Engine& eng, int width, int height);
+  void DrawInterface(int width, int height);
+  void DrawBatch(const UiBatch& batch, const glm::mat4& matrix);
+};
+
+Renderer::Impl::~Impl() {
+  if (!gl::DeleteProgram) return;
+  for (Program* p : {&world, &shadow, &particle, &sky, &ui})
+    if (p->id) gl::DeleteProgram(p->id);
+  gl::DeleteVertexArrays(kPrimCount, primVao);
+  gl::DeleteBuffers(kPrimCount, primMesh);
+  gl::DeleteBuffers(kPrimCount, primInst);
+  GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao};
+  gl::DeleteVertexArrays(4, vaos);
+  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo};
+  gl::DeleteBuffers(4, bufs);
+  if (atlas) gl::DeleteTextures(1, &atlas);
+}
+
+bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
+                          std::string& error) {
+  const char* h = ctx.shaderHeader();
+  world.id = Link(h, shaders::kWorldVs, shaders::kWorldFs,
+                  {"aPos", "iC0", "iC1", "iC2", "iT", "iColor"}, error);
+  shadow.id = world.id ? Link(h, shaders::kShadowVs, shaders::kShadowFs,
+                              {"aCorner", "iShadow", "iAlpha"}, error) : 0;
+  particle.id = shadow.id ? Link(h, shaders::kParticleVs, shaders::kParticleFs,
+                                 {"aCorner", "iPosSize", "iColor", "iSpriteSpin"}, error) : 0;
+  sky.id = particle.id ? Link(h, shaders::kSkyVs, shaders::kSkyFs, {}, error) : 0;
+  ui.id = sky.id ? Link(h, shaders::kUiVs, shaders::kUiFs, {"aPos", "aUv", "aColor", "aParams"},
+                        error) : 0;
+  if (!ui.id) return false;
+
+  gl::GenVertexArrays(kPrimCount, primVao);
+  gl::GenBuffers(kPrimCount, primMesh);
+  gl::GenBuffers(kPrimCount, primInst);
+  for (int i = 0; i < kPrimCount; ++i) {
+    std::vector<float> tris = PrimitiveTriangles(static_cast<Prim>(i));
+    primVerts[i] = static_cast<GLsizei>(tris.size() / 3);
+    gl::BindVertexArray(primVao[i]);
+    gl::BindBuffer(GL_ARRAY_BUFFER, primMesh[i]);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(float)),
+                   tris.data(), GL_STATIC_DRAW);
+    Attrib(0, 3, 3, 0, false);
+    gl::BindBuffer(GL_ARRAY_BUFFER, primInst[i]);
+    primCap[i] = 64 * sizeof(Instance);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(primCap[i]), nullptr, GL_STREAM_DRAW);
+    for (int c = 0; c < 4; ++c) Attrib(1 + c, 3, 16, 3 * c, true);
+    Attrib(5, 4, 16, 12, true);
+  }
+
+  const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  gl::GenBuffers(1, &quadMesh);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadMesh);
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+
+  gl::GenVertexArrays(1, &shadowVao);
+  gl::GenBuffers(1, &shadowInst);
+  gl::BindVertexArray(shadowVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadMesh);
+  Attrib(0, 2, 2, 0, false);
+  gl::BindBuffer(GL_ARRAY_BUFFER, shadowInst);
+  shadowCap = 64 * sizeof(Shadow);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCap), nullptr, GL_STREAM_DRAW);
+  Attrib(1, 4, 5, 0, true);
+  Attrib(2, 1, 5, 4, true);
+
+  gl::GenVertexArrays(1, &particleVao);
+  gl::GenBuffers(1, &particleInst);
+  gl::BindVertexArray(particleVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadMesh);
+  Attrib(0, 2, 2, 0, false);
+  gl::BindBuffer(GL_ARRAY_BUFFER, particleInst);
+  particleCap = 64 * sizeof(Billboard);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCap), nullptr, GL_STREAM_DRAW);
+  Attrib(1, 4, 10, 0, true);
+  Attrib(2, 4, 10, 4, true);
+  Attrib(3, 2, 10, 8, true);
+
+  gl::GenVertexArrays(1, &skyVao);
+
+  gl::GenVertexArrays(1, &uiVao);
+  gl::GenBuffers(1, &uiVbo);
+  gl::BindVertexArray(uiVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  uiCap = 256 * sizeof(UiVertex);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCap), nullptr, GL_STREAM_DRAW);
+  Attrib(0, 3, 13, 0, false);
+  Attrib(1, 2, 13, 3, false);
+  Attrib(2, 4, 13, 5, false);
+  Attrib(3, 4, 13, 9, false);
+  gl::BindVertexArray(0);
+
+  // The font is optional: without it the text is drawn as boxes.
+  std::string fontError;
+  std::string path = FontAtlas::Locate(fontRequest, fontError);
+  if (!path.empty() && !font.Load(path, fontError)) path.clear();
+  if (path.empty()) fontMessage = fontError;
+  gl::GenTextures(1, &atlas);
+  gl::BindTexture(GL_TEXTURE_2D, atlas);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (font.loaded()) {
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED,
+                   GL_UNSIGNED_BYTE, font.pixels().data());
+  } else {
+    const uint8_t white = 255;
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+  }
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return true;
+}
+
+void Renderer::Impl::DrawBatch(const UiBatch& batch, const glm::mat4& matrix) {
+  if (batch.vertices().empty()) return;
+  gl::UseProgram(ui.id);
+  gl::UniformMatrix4fv(ui.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, atlas);
+  gl::Uniform1i(ui.Loc("uAtlas"), 0);
+  gl::BindVertexArray(uiVao);
+  Upload(uiVbo, uiCap, batch.vertices().data(), batch.vertices().size() * sizeof(UiVertex));
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices().size()));
+  ++stats.drawCalls;
+  stats.uiQuads += batch.quads();
+}
+
+void Renderer::Impl::DrawInterface(int width, int height) {
+  const CanvasScale cs = CanvasScale::For(glm::vec2(width, height));
+  const FontAtlas* f = font.loaded() ? &font : nullptr;
+  uiBatch.Clear();
+  for (const engine::Widget* w : widgets) {
+    glm::vec2 scale = w->CanvasScale();
+    glm::vec2 centre = cs.ToWindow(w->CanvasPosition());
+    glm::vec2 size = w->size * scale * cs.scale;
+    glm::vec4 rgba(w->color, w->alpha);
+    if (auto* img = dynamic_cast<const engine::Image*>(w)) {
+      float fill = img->filled ? std::clamp(img->fillAmount, 0.0f, 1.0f) : 1.0f;
+      if (fill > 0) uiBatch.Quad(centre, size, rgba, ShapeForSprite(img->sprite), fill);
+    } else if (auto* text = dynamic_cast<const engine::Text*>(w)) {
+      float px = text->fontSize * scale.y * cs.scale;
+      // A soft drop shadow keeps light text readable over the snowy world.
+      uiBatch.Text(f, text->text, centre + glm::vec2(0.04f, -0.06f) * px, px,
+                   glm::vec4(0.05f, 0.05f, 0.15f, 0.45f * w->alpha));
+      uiBatch.Text(f, text->text, centre, px, rgba);
+    } else if (dynamic_cast<const engine::Button*>(w)) {
+      // A button with its own image is drawn by the image; a bare one as a button.
+      if (!w->gameObject().GetComponent<engine::Image>())
+        uiBatch.Quad(centre, size, rgba, UiShape::Button);
+    }
+  }
+  gl::Disable(GL_DEPTH_TEST);
+  DrawBatch(uiBatch, glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+}
+
+void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
+  stats = FrameStats{};
+  if (width <= 0 || height <= 0) return;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+
+  glm::mat4 view, proj;
+  glm::vec3 eye, forward;
+  if (engine::Camera* cam = engine::Camera::Main()) {
+    view = cam->ViewMatrix();
+    proj = cam->ProjectionMatrix(aspect);
+    eye = cam->transform().position();
+    forward = cam->transform().forward();
+  } else {
+    // No camera in the scene: look down the road from behind its start.
+    eye = glm::vec3(0, 5.5f, -8);
+    forward = glm::normalize(glm::vec3(0, 1.5f, 6) - eye);
+    view = glm::lookAtLH(eye, eye + forward, glm::vec3(0, 1, 0));
+    proj = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 500.0f);
+  }
+  const glm::mat4 viewProj = proj * view;
+  const glm::vec3 camRight(view[0][0], view[1][0], view[2][0]);
+  const glm::vec3 camUp(view[0][1], view[1][1], view[2][1]);
+
+  SceneView sv;
+  sv.eye = eye;
+  sv.forward = forward;
+  sv.range = kDrawRange;
+  sv.time = eng.time.time;
+  sv.dt = lastTime < 0 ? 0 : std::max(0.0f, eng.time.time - lastTime);
+  lastTime = eng.time.time;
+
+  lists.Clear();
+  widgets.clear();
+  labels.clear();
+  collector.Collect(eng, sv, lists, widgets, labels);
+  EmitSnow(eye, forward, eng.time.unscaledTime, lists);
+
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthMask(GL_TRUE);
+  gl::ClearColor(kFogColor.r, kFogColor.g, kFogColor.b, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Sky.
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);
+  gl::UseProgram(sky.id);
+  gl::Uniform3fv(sky.Loc("uTop"), 1, glm::value_ptr(kSkyTop));
+  gl::Uniform3fv(sky.Loc("uHorizon"), 1, glm::value_ptr(kFogColor));
+  gl::BindVertexArray(skyVao);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+
+  // Models: one instanced call per primitive shape.
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::UseProgram(world.id);
+  gl::UniformMatrix4fv(world.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  gl::Uniform3fv(world.Loc("uEye"), 1, glm::value_ptr(eye));
+  gl::Uniform3fv(world.Loc("uSunDir"), 1, glm::value_ptr(kSunDir));
+  gl::Uniform3fv(world.Loc("uSunColor"), 1, glm::value_ptr(kSunColor));
+  gl::Uniform3fv(world.Loc("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
+  gl::Uniform3fv(world.Loc("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+  const float fog[2] = {kFogStart, kFogEnd};
+  gl::Uniform2fv(world.Loc("uFog"), 1, fog);
+  for (int i = 0; i < kPrimCount; ++i) {
+    const auto& inst = lists.prims[i];
+    if (inst.empty()) continue;
+    gl::BindVertexArray(primVao[i]);
+    Upload(primInst[i], primCap[i], inst.data(), inst.size() * sizeof(Instance));
+    gl::DrawArraysInstanced(GL_TRIANGLES, 0, primVerts[i], static_cast<GLsizei>(inst.size()));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(inst.size());
+  }
+
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+
+  if (!lists.shadows.empty()) {
+    gl::UseProgram(shadow.id);
+    gl::UniformMatrix4fv(shadow.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::BindVertexArray(shadowVao);
+    Upload(shadowInst, shadowCap, lists.shadows.data(), lists.shadows.size() * sizeof(Shadow));
+    gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(lists.shadows.size()));
+    ++stats.drawCalls;
+  }
+
+  // World-space labels face the camera and hide behind what stands in front of them.
+  labelBatch.Clear();
+  const FontAtlas* f = font.loaded() ? &font : nullptr;
+  for (const engine::Text* t : labels) {
+    const engine::Transform& tr = t->transform();
+    float em = t->fontSize * 0.01f * std::fabs(tr.lossyScale().y);
+    glm::vec3 at = tr.position();
+    labelBatch.WorldText(f, t->text, at + (camRight * 0.05f - camUp * 0.07f) * em - forward * 0.01f,
+                         camRight * em, camUp * em, glm::vec4(0.05f, 0.05f, 0.15f, 0.5f * t->alpha));
+    labelBatch.WorldText(f, t->text, at, camRight * em, camUp * em, glm::vec4(t->color, t->alpha));
+  }
+  DrawBatch(labelBatch, viewProj);
+
+  if (!lists.particles.empty()) {
+    gl::UseProgram(particle.id);
+    gl::UniformMatrix4fv(particle.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::Uniform3fv(particle.Loc("uRight"), 1, glm::value_ptr(camRight));
+    gl::Uniform3fv(particle.Loc("uUp"), 1, glm::value_ptr(camUp));
+    gl::Uniform3fv(particle.Loc("uEye"), 1, glm::value_ptr(eye));
+    gl::Uniform3fv(particle.Loc("uFogColor"), 1, glm::value_ptr(kFogColor));
+    gl::Uniform2fv(particle.Loc("uFog"), 1, fog);
+    gl::BindVertexArray(particleVao);
+    Upload(particleInst, particleCap, lists.particles.data(),
+           lists.particles.size() * sizeof(Billboard));
+    gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(lists.particles.size()));
+    ++stats.drawCalls;
+    stats.billboards = static_cast<int>(lists.particles.size());
+  }
+
+  DrawInterface(width, height);
+  gl::DepthMask(GL_TRUE);
+  gl::BindVertexArray(0);
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(const GlContext& context, const std::string& font, std::string& error) {
+  return impl_->Init(context, font, error);
+}
+
+const std::string& Renderer::fontMessage() const { return impl_->fontMessage; }
+
+void Renderer::Render(engine::Engine& eng, int width, int height) {
+  impl_->Render(eng, width, height);
+}
+
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::Finish() const { gl::Finish(); }
+
+bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (gl::GetError() != GL_NO_ERROR) return false;
+  // GL rows start at the bottom; images start at the top.
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+  return true;
+}
+
+}  // namespace render

@@ -1,0 +1,149 @@
+// Scene walk and character posing.
+#include "render/SceneCollect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "characters/Santa.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Model.h"
+#include "platform/Particles.h"
+#include "platform/Widgets.h"
+#include "render/Models.h"
+#include "render/ParticleFx.h"
+#include "render/Parts.h"
+
+namespace render {
+namespace {
+
+// Seconds a change of pose takes to blend in.
+constexpr float kPoseBlend = 0.15f;
+
+bool IsLongStrip(const std::string& mesh) {
+  return mesh == "road" || mesh == "verge";
+}
+
+}  // namespace
+
+void SceneCollector::Collect(engine::Engine& eng, const SceneView& view, DrawLists& out,
+                             std::vector<const engine::Widget*>& widgets,
+                             std::vector<const engine::Text*>& labels) {
+  ++frame_;
+  view_ = &view;
+  out_ = &out;
+  widgets_ = &widgets;
+  labels_ = &labels;
+  // Roots in creation order, each subtree depth first: the interface's drawing order.
+  for (const auto& go : eng.objects())
+    if (!go->transform().parent()) Visit(*go);
+  // Forget characters that left the scene.
+  if (frame_ % 600 == 0) {
+    for (auto it = poses_.begin(); it != poses_.end();)
+      it = frame_ - it->second.seen > 60 ? poses_.erase(it) : std::next(it);
+  }
+}
+
+void SceneCollector::Visit(engine::GameObject& go) {
+  if (go.isDestroyed() || !go.activeSelf()) return;
+  for (const auto& c : go.components()) {
+    if (!c->enabled()) continue;
+    engine::Component* comp = c.get();
+    if (auto* m = dynamic_cast<engine::Model*>(comp)) {
+      AddModel(*m);
+    } else if (auto* fx = dynamic_cast<engine::ParticleEffect*>(comp)) {
+      if (fx->isPlaying()) {
+        const engine::Transform& t = fx->transform();
+        glm::vec3 s = t.lossyScale();
+        EmitEffect(*fx, t.position(), std::max({std::fabs(s.x), std::fabs(s.y), 0.01f}), *out_);
+      }
+    } else if (auto* w = dynamic_cast<engine::Widget*>(comp)) {
+      auto* text = dynamic_cast<engine::Text*>(w);
+      if (text && text->worldSpace) labels_->push_back(text);
+      else widgets_->push_back(w);
+    }
+  }
+  engine::Transform& t = go.transform();
+  for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i)->gameObject());
+}
+
+CharacterPose SceneCollector::PoseOf(const engine::Model& m, CharacterKind kind) {
+  const engine::Animator* a = m.gameObject().GetComponentInParent<engine::Animator>();
+  PoseTrack& track = poses_[a ? static_cast<const void*>(a) : static_cast<const void*>(&m)];
+  bool fresh = track.seen == 0;
+  track.seen = frame_;
+  // A switched-off animator holds the pose where it stopped.
+  if (a && !a->enabled() && !fresh) return track.shown;
+
+  PoseKind pose = PoseKind::Run;
+  float t = view_->time, left = 0, right = 0;
+  if (a) {
+    pose = PoseKindFor(kind, a->currentStateName());
+    t = a->normalizedTime();
+    left = a->GetLayerWeight(1);
+    right = a->GetLayerWeight(2);
+  }
+  if (kind == CharacterKind::Santa) {
+    if (const Santa* santa = m.gameObject().GetComponentInParent<Santa>()) {
+      std::string_view state = santa->StateName();
+      if (state == "dead") pose = PoseKind::Fall;
+      else if (state == "stunned") pose = PoseKind::Stunned;
+    }
+  }
+  CharacterPose target = PoseFor(kind, pose, t, left, right);
+  if (fresh) {
+    track.kind = pose;
+    track.shown = target;
+    track.blend = 1;
+    return target;
+  }
+  if (pose != track.kind) {
+    track.from = track.shown;
+    track.kind = pose;
+    track.blend = 0;
+  }
+  track.blend = std::min(1.0f, track.blend + view_->dt / kPoseBlend);
+  float k = track.blend * track.blend * (3 - 2 * track.blend);
+  track.shown = k >= 1 ? target : Blend(track.from, target, k);
+  return track.shown;
+}
+
+void SceneCollector::AddModel(const engine::Model& m) {
+  const engine::Transform& t = m.transform();
+  glm::mat4 world = t.LocalToWorld();
+  glm::vec3 pos(world[3]);
+  if (!IsLongStrip(m.mesh)) {
+    // Behind the camera or lost in the fog: not worth its instances.
+    float ahead = glm::dot(pos - view_->eye, view_->forward);
+    if (ahead < -15.0f || ahead > view_->range) return;
+  }
+  if (m.mesh == "child") {
+    BuildChild(PoseOf(m, CharacterKind::Child), m.variant, m.color, world, *out_);
+  } else if (m.mesh == "santa") {
+    BuildSanta(PoseOf(m, CharacterKind::Santa), m.color, world, *out_);
+  } else {
+    PropContext ctx;
+    ctx.time = view_->time;
+    ctx.eye = view_->eye;
+    ctx.range = view_->range;
+    if (!BuildProp(m.mesh, m.variant, m.color, world, ctx, *out_)) {
+      // Something visible in its place, and one line for the content author.
+      if (unknownMeshes_.insert(m.mesh).second)
+        std::fprintf(stderr, "render: unknown mesh \"%s\" drawn as a box\n", m.mesh.c_str());
+      Parts(*out_, world).Box(glm::vec3(0), glm::vec3(0.5f), glm::vec3(1, 0, 1));
+    }
+  }
+  float radius = m.castShadow ? ShadowRadius(m.mesh) : 0;
+  if (radius > 0) {
+    float scale = std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
+    // Low objects shade the surface they stand on; raised ones the ground, fainter.
+    float ground = pos.y < 0.5f ? pos.y : 0.0f;
+    float height = pos.y - ground;
+    float alpha = 0.5f * (1 - std::clamp(height / 6.0f, 0.0f, 0.8f));
+    out_->AddShadow(glm::vec3(pos.x, ground + 0.03f, pos.z), radius * scale * (1 + 0.1f * height),
+                    alpha);
+  }
+}
+
+}  // namespace render

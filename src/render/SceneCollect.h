@@ -1,0 +1,61 @@
+// One walk over the scene graph per frame: models become primitive instances (the
+// characters posed from their animators), playing effects become billboards, widgets
+// are listed in drawing order. Skips inactive subtrees and disabled components.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "render/CharacterPose.h"
+#include "render/DrawLists.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class Model;
+class Text;
+class Widget;
+}  // namespace engine
+
+namespace render {
+
+struct SceneView {
+  glm::vec3 eye{0, 0, 0};
+  glm::vec3 forward{0, 0, 1};
+  float range = 120;   // world units ahead worth drawing
+  float time = 0;      // seconds, for flickers
+  float dt = 0;        // scaled seconds since the last frame, for pose blends
+};
+
+class SceneCollector {
+ public:
+  void Collect(engine::Engine& eng, const SceneView& view, DrawLists& out,
+               std::vector<const engine::Widget*>& widgets,
+               std::vector<const engine::Text*>& labels);
+
+ private:
+  struct PoseTrack {
+    PoseKind kind = PoseKind::Idle;
+    CharacterPose from, shown;
+    float blend = 1;
+    long seen = 0;
+  };
+  void Visit(engine::GameObject& go);
+  void AddModel(const engine::Model& m);
+  CharacterPose PoseOf(const engine::Model& m, CharacterKind kind);
+
+  const SceneView* view_ = nullptr;
+  DrawLists* out_ = nullptr;
+  std::vector<const engine::Widget*>* widgets_ = nullptr;
+  std::vector<const engine::Text*>* labels_ = nullptr;
+  std::unordered_map<const void*, PoseTrack> poses_;
+  std::unordered_set<std::string> unknownMeshes_;
+  long frame_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,127 @@
+// Publishing the game's state to window.parade.
+#include "web/DebugHook.h"
+
+#include <emscripten/em_js.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/Game.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/InGameUI.h"
+
+EM_JS(void, parade_hook_ready, (int ready, const char* error), {
+  const hook = window.parade;
+  hook.ready = !!ready;
+  hook.error = error ? UTF8ToString(error) : null;
+  if (Module.paradeOnReady) Module.paradeOnReady(hook);
+});
+
+EM_JS(void, parade_hook_started, (), { window.parade.started = true; });
+
+EM_JS(void, parade_hook_counters, (int frames, int rendered, int scene, const char* screen), {
+  const hook = window.parade;
+  hook.frames = frames;
+  hook.rendered = rendered;
+  hook.scene = scene;
+  hook.screen = UTF8ToString(screen);
+});
+
+// Events as JSON objects; the last few hundred are kept, swipes also by direction.
+EM_JS(void, parade_hook_event, (const char* json), {
+  const hook = window.parade;
+  const e = JSON.parse(UTF8ToString(json));
+  hook.events.push(e);
+  if (hook.events.length > 500) hook.events.shift();
+  if (e.type === 'swipe') hook.swipes.push(e.dir);
+});
+
+EM_JS(void, parade_hook_settings, (const char* json), {
+  window.parade.settings = JSON.parse(UTF8ToString(json));
+});
+
+// The vibration switch in CSS pixels of the page (its centre and size), from its
+// drawing-pixel box with the origin at the canvas's bottom-left; null when hidden.
+EM_JS(void, parade_hook_vibration, (int shown, int iconOn, double cx, double cy, double w, double h), {
+  const hook = window.parade;
+  hook.vibrationIcon = shown ? (iconOn ? 'on' : 'off') : '';
+  const c = document.getElementById('canvas');
+  if (!shown || !c || !c.width || !c.height) {
+    hook.vibrationButton = null;
+    return;
+  }
+  const r = c.getBoundingClientRect();
+  const kx = r.width / c.width, ky = r.height / c.height;
+  hook.vibrationButton = {
+    x: r.left + cx * kx, y: r.top + (c.height - cy) * ky, width: w * kx, height: h * ky
+  };
+});
+
+namespace web {
+namespace {
+
+const char* ScreenName(const app::Game& game) {
+  switch (game.screen()) {
+    case app::Game::Screen::InGame: return "in-game";
+    case app::Game::Screen::Win: return "win";
+    case app::Game::Screen::Lose: return "lose";
+  }
+  return "";
+}
+
+nlohmann::json EventJson(const engine::Event& e) {
+  nlohmann::json j;
+  j["frame"] = e.frame;
+  j["type"] = e.type;
+  for (const auto& field : e.fields)
+    std::visit([&](const auto& v) { j[field.first] = v; }, field.second);
+  return j;
+}
+
+}  // namespace
+
+void DebugHook::Ready(bool ready, const std::string& error) {
+  parade_hook_ready(ready ? 1 : 0, error.empty() ? nullptr : error.c_str());
+}
+
+void DebugHook::Started() { parade_hook_started(); }
+
+void DebugHook::Rendered(app::Game& game, long rendered) {
+  const engine::Engine& eng = game.eng();
+  parade_hook_counters(static_cast<int>(game.frame()), static_cast<int>(rendered),
+                       eng.activeSceneIndex(), ScreenName(game));
+}
+
+void DebugHook::AfterFrame(app::Game& game, long rendered) {
+  engine::Engine& eng = game.eng();
+  Rendered(game, rendered);
+
+  for (const engine::Event& e : eng.events.events()) parade_hook_event(EventJson(e).dump().c_str());
+  eng.events.Clear();
+  // The lines were echoed to the console as they were written.
+  eng.log.Clear();
+
+  if (!settingsSent_ || eng.settings.values() != settings_) {
+    settings_ = eng.settings.values();
+    settingsSent_ = true;
+    parade_hook_settings(nlohmann::json(settings_).dump().c_str());
+  }
+
+  const UI::InGameUI* ui = eng.FindObjectOfType<UI::InGameUI>();
+  const engine::Button* b = ui ? ui->vibrationButton : nullptr;
+  bool shown = b && b->isActiveAndEnabled();
+  engine::Vector2 c(0, 0), size(0, 0);
+  if (shown) {
+    float s = engine::CanvasScaleFor(eng.screenSize);
+    c = engine::CanvasToScreen(b->CanvasPosition(), eng.screenSize);
+    size = glm::abs(b->size * b->CanvasScale()) * s;
+  }
+  Switch now{shown, ui && ui->VibrationIconOn(), c, size, eng.screenSize};
+  // Sent only when it changed (the page's layout follows the screen size).
+  if (!(now == switch_)) {
+    switch_ = now;
+    parade_hook_vibration(now.shown, now.iconOn, c.x, c.y, size.x, size.y);
+  }
+}
+
+}  // namespace web

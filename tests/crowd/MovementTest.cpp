@@ -1,0 +1,149 @@
+// Forward run and lanes: lane bounds, the refused-swipe nudge, interact areas by side,
+// slow motion, swipes during a slide and a crowd placed off its lane centre.
+#include "CrowdRig.h"
+
+using engine::Vector3;
+
+namespace {
+
+class MovementTest : public CrowdTest {
+ protected:
+  Crowd* Riding(Vector3 at = Vector3(0)) {
+    CrowdSetup s;
+    s.position = at;
+    MakeCrowd(s);
+    CrowdTestAccess::SetWithSanta(*crowd, true);
+    return crowd;
+  }
+  void Fresh() {
+    game_.reset();
+    game_ = std::make_unique<TestGame>();
+    tutorial = TutorialSpy();
+    CrowdTest::SetUp();
+  }
+};
+
+TEST_F(MovementTest, LanesStopAtTheOuterLanesAfterTellingTheTutorial) {
+  Riding();
+  crowd->SwipeLeft();
+  EXPECT_EQ(movement->CurrentLane(), 0);
+  Step(50);
+  EXPECT_GT(X(), -1.0f);  // one unit at one unit per second
+  Step(11);
+  EXPECT_FLOAT_EQ(X(), -1.0f);
+  crowd->SwipeLeft();  // beyond the left lane: heard, but no move and no nudge
+  EXPECT_EQ(tutorial.left, 2);
+  EXPECT_EQ(movement->CurrentLane(), 0);
+  Step(6);
+  EXPECT_FLOAT_EQ(X(), -1.0f);
+
+  for (int i = 0; i < 3; ++i) crowd->SwipeRight();
+  EXPECT_EQ(tutorial.right, 3);
+  EXPECT_EQ(movement->CurrentLane(), 2);
+  StepSeconds(2.1f);
+  EXPECT_FLOAT_EQ(X(), 1.0f);
+  EXPECT_EQ(game().EventCount("lane-change"), 3);
+}
+
+TEST_F(MovementTest, BeforeSantaRidesEveryLateralSwipeNudgesInRealTime) {
+  for (float scale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    Fresh();
+    MakeCrowd();
+    eng().time.timeScale = scale;
+    crowd->SwipeLeft();
+    EXPECT_EQ(movement->CurrentLane(), 1);
+    Step(6);  // a tenth of a second out
+    EXPECT_NEAR(X(), -0.5f, 1e-4f);
+    Step(6);
+    EXPECT_NEAR(X(), 0.0f, 1e-4f);
+    crowd->SwipeRight();
+    Step(6);
+    EXPECT_NEAR(X(), 0.5f, 1e-4f);
+    EXPECT_EQ(tutorial.left + tutorial.right, 0);
+    EXPECT_EQ(game().EventCount("lane-change"), 0);
+  }
+}
+
+TEST_F(MovementTest, InteractAreasBlockTheirSideExceptInSlowMotion) {
+  struct Case {
+    float areaX;
+    float timeScale;
+    bool leftAccepted, rightAccepted;
+  };
+  const Case cases[] = {
+      {-1, 1, false, true},
+      {1, 1, true, false},
+      {0, 1, false, false},  // an area at the crowd's x blocks both sides
+      {-1, 0.89f, true, true},
+      {0, 0.5f, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("area x " + std::to_string(c.areaX) + ", time scale " + std::to_string(c.timeScale));
+    Fresh();
+    Riding();
+    engine::Collider* trigger = nullptr;
+    {
+      auto b = Build();
+      MakeRoadObject<AreaStub>("Shelf", "InteractArea", Vector3(c.areaX, 0, 0), &trigger);
+    }
+    crowd->OnTriggerEnter(*trigger);
+    eng().time.timeScale = c.timeScale;
+    EXPECT_EQ(crowd->CheckIfCanSlide(true), c.leftAccepted);
+    EXPECT_EQ(crowd->CheckIfCanSlide(false), c.rightAccepted);
+    crowd->SwipeLeft();
+    EXPECT_EQ(tutorial.left, c.leftAccepted ? 1 : 0);
+    EXPECT_EQ(movement->CurrentLane(), c.leftAccepted ? 0 : 1);
+    // Once the area is left behind nothing blocks.
+    crowd->OnTriggerExit(*trigger);
+    EXPECT_TRUE(crowd->CheckIfCanSlide(true));
+    EXPECT_TRUE(crowd->CheckIfCanSlide(false));
+  }
+}
+
+TEST_F(MovementTest, ASwipeDuringASlideRestartsFromTheCurrentX) {
+  Riding();
+  crowd->SwipeRight();
+  Step(30);
+  const float mid = X();
+  ASSERT_GT(mid, 0.2f);
+  ASSERT_LT(mid, 1.0f);
+  // A refused swipe meanwhile neither nudges nor stops the slide.
+  crowd->FreezeSwipeXRight();
+  crowd->SwipeRight();
+  EXPECT_EQ(game().LogCount("has"), 1);
+  crowd->SwipeLeft();
+  EXPECT_EQ(movement->CurrentLane(), 1);
+  Step();
+  EXPECT_NEAR(X(), mid, 0.05f);
+  // Back to the middle lane at one unit per second from where it was.
+  Step(static_cast<int>(mid * 60) + 2);
+  EXPECT_FLOAT_EQ(X(), 0.0f);
+}
+
+TEST_F(MovementTest, ACrowdPlacedOffCentreKeepsItsXUntilItsFirstLaneChange) {
+  Riding(Vector3(0.3f, 0, 0));
+  EXPECT_EQ(movement->CurrentLane(), 1);
+  Step(60);
+  EXPECT_FLOAT_EQ(X(), 0.3f);
+  crowd->SwipeRight();
+  Step(40);
+  EXPECT_LT(X(), 1.0f);
+  Step(5);
+  EXPECT_FLOAT_EQ(X(), 1.0f);
+}
+
+TEST_F(MovementTest, TheForwardRunFollowsGameTimeUntilStopped) {
+  MakeCrowd();
+  movement->StartMove();
+  Step(60);
+  EXPECT_NEAR(crowd->transform().position().z, 1.0f, 1e-4f);
+  eng().time.timeScale = 0.5f;
+  Step(60);
+  EXPECT_NEAR(crowd->transform().position().z, 1.5f, 1e-4f);
+  movement->StopMove();
+  Step(60);
+  EXPECT_NEAR(crowd->transform().position().z, 1.5f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Offscreen smoke tests: the level and the showcase scene render a real picture,
+// the progress bar shows progress, and the canvas fits windows of other shapes.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "HintedPlayer.h"
+#include "OffscreenGl.h"
+#include "app/core/Game.h"
+#include "platform/Widgets.h"
+#include "render/CanvasScale.h"
+#include "render/PreviewScene.h"
+#include "support/SceneFixture.h"
+#include "ui/InGameUI.h"
+
+namespace {
+
+using rendertest::At;
+using rendertest::RenderPixels;
+using rendertest::Shared;
+
+// A picture is "not blank" when it has many colours and no single colour covers most
+// of it (a cleared or failed frame is one colour).
+void ExpectNotBlank(const std::vector<uint8_t>& px) {
+  ASSERT_FALSE(px.empty());
+  std::set<uint32_t> colours;
+  std::vector<uint32_t> all;
+  for (size_t i = 0; i + 3 < px.size(); i += 4 * 7) {
+    uint32_t c = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+    colours.insert(c);
+    all.push_back(c);
+  }
+  std::sort(all.begin(), all.end());
+  size_t longest = 0;
+  for (size_t i = 0, j = 0; i < all.size(); i = j) {
+    while (j < all.size() && all[j] == all[i]) ++j;
+    longest = std::max(longest, j - i);
+  }
+  EXPECT_GT(colours.size(), 60u);
+  EXPECT_LT(longest, all.size() * 6 / 10);
+}
+
+// Sum of colour differences over a window rectangle (x, y from the top).
+long RegionDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0,
+                      int y0, int x1, int y1) {
+  long d = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      for (int k = 0; k < 3; ++k) d += std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b[i + k]));
+    }
+  return d;
+}
+
+class RenderSmoke : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    ASSERT_TRUE(Shared().ok) << Shared().error;
+  }
+};
+
+TEST_F(RenderSmoke, ShowcaseSceneDrawsAPictureInFewCalls) {
+  render::BuildPreviewScene(eng(), 6);
+  Step(3);
+  std::vector<uint8_t> px = RenderPixels(eng(), 540, 960);
+  ExpectNotBlank(px);
+  const render::FrameStats& s = Shared().renderer.stats();
+  EXPECT_GT(s.instances, 500);
+  EXPECT_LT(s.drawCalls, 20);
+  if (const char* out = std::getenv("PARADE_RENDER_TEST_PNG")) {
+    std::string error;
+    render::WritePng(out, 540, 960, px, error);
+  }
+}
+
+// The filled image draws only the first fillAmount of its width, so filling the bar
+// changes its left part and leaves its right end as it was.
+TEST_F(RenderSmoke, ProgressBarShowsItsFill) {
+  render::PreviewScene scene = render::BuildPreviewScene(eng(), 1);
+  Step(1);
+  const int w = 540, h = 960;
+  std::vector<uint8_t> empty = RenderPixels(eng(), w, h);
+  scene.progressBar->fillAmount = 0.5f;
+  std::vector<uint8_t> half = RenderPixels(eng(), w, h);
+  // The bar spans canvas x 230..850 at y 1700, i.e. window x 115..425, y 100 from the top.
+  render::CanvasScale cs = render::CanvasScale::For(glm::vec2(w, h));
+  glm::vec2 left = cs.ToWindow(glm::vec2(300, 1700)), right = cs.ToWindow(glm::vec2(800, 1700));
+  int yTop = h - static_cast<int>(left.y);
+  EXPECT_GT(RegionDifference(empty, half, w, static_cast<int>(left.x) - 10, yTop - 3,
+                             static_cast<int>(left.x) + 10, yTop + 3), 2000);
+  EXPECT_LT(RegionDifference(empty, half, w, static_cast<int>(right.x) - 10, yTop - 3,
+                             static_cast<int>(right.x) + 10, yTop + 3), 500);
+}
+
+// One full-canvas red image: a 9:16 window is covered edge to edge; a square window
+// shows it centred between side margins, as the button hit tests expect.
+TEST_F(RenderSmoke, CanvasFitsWindowsOfTwoShapes) {
+  engine::GameObject* go = Make("Fill");
+  go->transform().SetLocalPosition(engine::Vector3(540, 960, 0));
+  auto* img = go->AddComponent<engine::Image>();
+  img->size = engine::Vector2(1080, 1920);
+  img->color = engine::Vector3(1, 0, 0);
+  struct Case { int w, h; int probeX; bool red; };
+  const Case cases[] = {{540, 960, 3, true}, {540, 960, 536, true},
+                        {960, 960, 10, false}, {960, 960, 480, true}, {960, 960, 950, false}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> px = RenderPixels(eng(), c.w, c.h);
+    rendertest::Rgb p = At(px, c.w, c.probeX, c.h / 2);
+    bool red = p.r > 200 && p.g < 40 && p.b < 40;
+    EXPECT_EQ(red, c.red) << c.w << "x" << c.h << " at x " << c.probeX;
+  }
+}
+
+TEST(CanvasScale, AgreesWithTheEngineAtTwoWindowSizes) {
+  struct Case { glm::vec2 window; float scale; glm::vec2 offset; };
+  const Case cases[] = {{{540, 960}, 0.5f, {0, 0}},
+                        {{1000, 1000}, 1000.0f / 1920.0f, {(1000 - 1080 * 1000.0f / 1920.0f) / 2, 0}}};
+  for (const Case& c : cases) {
+    render::CanvasScale cs = render::CanvasScale::For(c.window);
+    EXPECT_FLOAT_EQ(cs.scale, c.scale);
+    EXPECT_NEAR(cs.offset.x, c.offset.x, 1e-3);
+    EXPECT_NEAR(cs.offset.y, c.offset.y, 1e-3);
+    for (glm::vec2 canvas : {glm::vec2(0, 0), glm::vec2(540, 960), glm::vec2(1080, 1920)}) {
+      glm::vec2 win = cs.ToWindow(canvas);
+      glm::vec2 back = engine::ScreenToCanvas(win, c.window);
+      EXPECT_NEAR(back.x, canvas.x, 1e-2);
+      EXPECT_NEAR(back.y, canvas.y, 1e-2);
+    }
+  }
+}
+
+// The playable level: the first frame is a picture, and the progress bar's part of the
+// screen changes once Santa has picked items up.
+TEST(RenderLevel, LevelOneRendersAndItsProgressBarMoves) {
+  ASSERT_TRUE(Shared().ok) << Shared().error;
+  const char* content = std::getenv("PARADE_CONTENT");
+  std::string dir = content ? content : "content";
+  if (!std::ifstream(dir + "/build.json").good()) GTEST_SKIP() << "no level content in " << dir;
+  const int w = 540, h = 960;
+  app::Game game;
+  app::GameOptions o;
+  o.contentDir = dir;
+  o.scene = 1;
+  o.screenW = w;
+  o.screenH = h;
+  std::string error;
+  ASSERT_TRUE(game.Boot(o, error)) << error;
+  game.Frame();
+  std::vector<uint8_t> start = RenderPixels(game.eng(), w, h);
+  ExpectNotBlank(start);
+
+  auto* ui = game.eng().FindObjectOfType<UI::InGameUI>();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_NE(ui->progressLineImage, nullptr);
+  rendertest::HintedPlayer player;
+  for (int f = 0; f < 60 * 60 && ui->progressLineImage->fillAmount < 0.1f; ++f) {
+    player.BeforeFrame(game);
+    game.Frame();
+  }
+  ASSERT_GE(ui->progressLineImage->fillAmount, 0.1f) << "no item picked up in a minute";
+  fprintf(stderr, "DEBUG frame %ld fill %f\n", game.frame(), ui->progressLineImage->fillAmount);
+  std::vector<uint8_t> later = RenderPixels(game.eng(), w, h);
+  const engine::Image* bar = ui->progressLineImage;
+  render::CanvasScale cs = render::CanvasScale::For(glm::vec2(w, h));
+  glm::vec2 c = cs.ToWindow(bar->CanvasPosition());
+  glm::vec2 half = bar->size * bar->CanvasScale() * cs.scale * 0.5f;
+  int x0 = std::max(0, static_cast<int>(c.x - half.x)), x1 = std::min(w, static_cast<int>(c.x + half.x));
+  int y0 = std::max(0, h - static_cast<int>(c.y + half.y)), y1 = std::min(h, h - static_cast<int>(c.y - half.y));
+  ASSERT_LT(x0, x1);
+  ASSERT_LT(y0, y1);
+  EXPECT_GT(RegionDifference(start, later, w, x0, y0, x1, y1), 1000);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The debug finger overlay.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "support/SceneFixture.h"
+#include "ui/CheatPanel.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+class FingerOverlay : public SceneFixture {
+ protected:
+  void SetUp() override {
+    auto b = Build();
+    engine::GameObject* panel = Make("CheatPanel");
+    panel_ = panel->AddComponent<CheatPanel>();
+    finger_ = Make("Finger", panel);
+    finger_->SetActive(false);
+    panel_->finger = &finger_->transform();
+    toggle_ = Make("fingerTrackingButton", panel)->AddComponent<engine::Button>();
+    panel_->fingerTrackingButton = toggle_;
+  }
+  bool Shown() const { return finger_->activeSelf(); }
+  Vector3 At() const { return finger_->transform().position(); }
+
+  CheatPanel* panel_ = nullptr;
+  engine::GameObject* finger_ = nullptr;
+  engine::Button* toggle_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FingerOverlay, TrackingOffPressesNeverShowTheFinger) {
+  Step(1);
+  eng().pointerInput.Press(Vector2(300, 400));
+  Step(1);
+  eng().pointerInput.Drag(Vector2(350, 450));
+  Step(1);
+  EXPECT_FALSE(Shown());
+  eng().pointerInput.Release();
+  Step(1);
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(FingerOverlay, TrackingOnFollowsAPressAndItsDrag) {
+  Step(1);
+  toggle_->Press();
+  Step(1);
+  EXPECT_FALSE(Shown());  // not before the next press
+  eng().pointerInput.Press(Vector2(300, 400));
+  Step(1);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(At(), Vector3(300, 400, 0));
+  eng().pointerInput.Drag(Vector2(320, 700));
+  Step(1);
+  EXPECT_EQ(At(), Vector3(320, 700, 0));
+  eng().pointerInput.Release();
+  Step(1);
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(FingerOverlay, SwitchingOffWhileShownHidesAtOnce) {
+  Step(1);
+  toggle_->Press();
+  eng().pointerInput.Press(Vector2(10, 20));
+  Step(1);
+  ASSERT_TRUE(Shown());
+  toggle_->Press();
+  EXPECT_FALSE(Shown());
+  eng().pointerInput.Drag(Vector2(50, 60));
+  Step(1);
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(panel_->FingerTrackingOn());
+}
