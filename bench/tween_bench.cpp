@@ -45,6 +45,7 @@ constexpr int kFloatTweens = 5000;
 constexpr int kSequences = 3500;
 constexpr int kPerSequence = 3;
 constexpr int kAllocFrames = 600;  // frames run after each benchmark to count allocations
+constexpr int kRepetitions = 5;
 
 std::map<std::string, double> gNsPerTween;
 std::map<std::string, double> gAllocsPerFrame;
@@ -166,12 +167,12 @@ void BM_TweenyFloat(benchmark::State& state) {
   Finish(state, "tweeny float", kFloatTweens, CountAllocations(step));
 }
 
-BENCHMARK(BM_OursFloat)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OursSequences)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OursSequenceChurn)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TweenyFloat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OursFloat)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_OursSequences)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_OursSequenceChurn)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_TweenyFloat)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
-// Records ns per tween of each run while printing as usual.
+// Records ns per tween of each benchmark (the best repetition) while printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -180,7 +181,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       auto items = r.counters.find("items_per_second");
       if (items == r.counters.end() || items->second.value <= 0) continue;
-      gNsPerTween[r.benchmark_name()] = 1e9 / items->second.value;
+      // The least of the repetitions: the machine's other work only ever adds time.
+      double ns = 1e9 / items->second.value;
+      auto [it, fresh] = gNsPerTween.emplace(r.run_name.function_name, ns);
+      if (!fresh && ns < it->second) it->second = ns;
     }
   }
 };

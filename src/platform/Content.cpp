@@ -322,6 +322,11 @@ class Builder {
         if (!v.is_string()) return bad("a string");
         *static_cast<std::string*>(m) = v.get<std::string>();
         return true;
+      case FieldKind::Vec2: {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return bad("[x, y]");
+        *static_cast<Vector2*>(m) = Vector2(v[0].get<float>(), v[1].get<float>());
+        return true;
+      }
       case FieldKind::Vec3:
         return vec3(v, *static_cast<Vector3*>(m));
       case FieldKind::Enum: {

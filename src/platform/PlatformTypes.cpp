@@ -18,13 +18,11 @@ bool NonNegative(Vector3 v) { return v.x >= 0 && v.y >= 0 && v.z >= 0; }
 
 template <class W>
 void WidgetFields(TypeBuilder<W>& b) {
-  b.Field("size", &W::designSize)
+  b.Field("size", &W::size)
       .Field("color", &W::color)
       .Field("alpha", &W::alpha)
       .Check([](W& w) -> std::string {
-        if (w.designSize.empty()) return "";
-        if (w.designSize.size() != 2) return "size: expected [width, height]";
-        if (w.designSize[0] < 0 || w.designSize[1] < 0) return "size: must not be negative";
+        if (w.size.x < 0 || w.size.y < 0) return "size: must not be negative";
         return "";
       });
 }

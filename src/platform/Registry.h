@@ -18,7 +18,7 @@ namespace engine {
 struct Prefab;
 
 enum class FieldKind {
-  Int, Float, Bool, String, Vec3, Enum,
+  Int, Float, Bool, String, Vec2, Vec3, Enum,
   Object, TransformRef, ComponentRef, PrefabRef,
   IntList, FloatList, Vec3List, ObjectList, TransformList, ComponentList, PrefabList,
 };
@@ -60,6 +60,7 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, float T::*m) { return Add(name, FieldKind::Float, m); }
   TypeBuilder& Field(const char* name, bool T::*m) { return Add(name, FieldKind::Bool, m); }
   TypeBuilder& Field(const char* name, std::string T::*m) { return Add(name, FieldKind::String, m); }
+  TypeBuilder& Field(const char* name, Vector2 T::*m) { return Add(name, FieldKind::Vec2, m); }
   TypeBuilder& Field(const char* name, Vector3 T::*m) { return Add(name, FieldKind::Vec3, m); }
   TypeBuilder& Field(const char* name, GameObject* T::*m) { return Add(name, FieldKind::Object, m); }
   TypeBuilder& Field(const char* name, Transform* T::*m) { return Add(name, FieldKind::TransformRef, m); }

@@ -9,11 +9,6 @@
 
 namespace engine {
 
-void Widget::Awake() {
-  if (designSize.size() == 2) size = Vector2(designSize[0], designSize[1]);
-  designSize.clear();
-}
-
 Vector2 Widget::CanvasPosition() const {
   const Transform& t = transform();
   Vector2 pos(t.localPosition().x, t.localPosition().y);

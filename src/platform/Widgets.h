@@ -25,10 +25,6 @@ class Widget : public Component {
   Vector2 size{100, 100};  // canvas pixels
   Vector3 color{1, 1, 1};
   float alpha = 1;
-  // The scene file's "size": [width, height]; moved into `size` on Awake (the field
-  // registry has no two-component kind).
-  std::vector<float> designSize;
-  void Awake() override;
   // Centre of the widget in canvas pixels (bottom-left origin), through its parents.
   Vector2 CanvasPosition() const;
   // Canvas-space scale through its parents.

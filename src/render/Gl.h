@@ -56,6 +56,8 @@ namespace render::gl {
   X(VertexAttribDivisor, PFNGLVERTEXATTRIBDIVISORPROC)           \
   X(DrawArrays, PFNGLDRAWARRAYSPROC)                             \
   X(DrawArraysInstanced, PFNGLDRAWARRAYSINSTANCEDPROC)           \
+  X(DrawElementsInstanced, PFNGLDRAWELEMENTSINSTANCEDPROC)       \
+  X(FrontFace, PFNGLFRONTFACEPROC)                               \
   X(GenTextures, PFNGLGENTEXTURESPROC)                           \
   X(BindTexture, PFNGLBINDTEXTUREPROC)                           \
   X(ActiveTexture, PFNGLACTIVETEXTUREPROC)                       \

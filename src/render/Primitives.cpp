@@ -2,6 +2,8 @@
 #include "render/Primitives.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -83,12 +85,29 @@ std::vector<float> Lathe(bool cone) {
 
 }  // namespace
 
-std::vector<float> PrimitiveTriangles(Prim p) {
+// Welds equal corners of a triangle list into shared vertices.
+PrimitiveMesh Weld(const std::vector<float>& tris) {
+  PrimitiveMesh m;
+  std::map<std::tuple<long, long, long>, uint16_t> index;
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    auto key = std::make_tuple(std::lround(tris[i] * 1e5), std::lround(tris[i + 1] * 1e5),
+                               std::lround(tris[i + 2] * 1e5));
+    auto it = index.find(key);
+    if (it == index.end()) {
+      it = index.emplace(key, static_cast<uint16_t>(m.positions.size() / 3)).first;
+      m.positions.insert(m.positions.end(), {tris[i], tris[i + 1], tris[i + 2]});
+    }
+    m.indices.push_back(it->second);
+  }
+  return m;
+}
+
+PrimitiveMesh BuildPrimitive(Prim p) {
   switch (p) {
-    case Prim::Cube: return Cube();
-    case Prim::Sphere: return Sphere();
-    case Prim::Cylinder: return Lathe(false);
-    case Prim::Cone: return Lathe(true);
+    case Prim::Cube: return Weld(Cube());
+    case Prim::Sphere: return Weld(Sphere());
+    case Prim::Cylinder: return Weld(Lathe(false));
+    case Prim::Cone: return Weld(Lathe(true));
     default: return {};
   }
 }

@@ -1,13 +1,21 @@
-// Triangle lists (positions only) of the primitive shapes, unit sized and centred:
-// cube of side 1, sphere and cylinder of diameter 1, cone with its tip up.
+// Indexed triangle meshes (positions only) of the primitive shapes, unit sized and
+// centred: cube of side 1, sphere and cylinder of diameter 1, cone with its tip up.
+// Faces share their corners: the flat shading needs no per-face vertices, and a
+// shared vertex is shaded once.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "render/DrawLists.h"
 
 namespace render {
 
-std::vector<float> PrimitiveTriangles(Prim p);
+struct PrimitiveMesh {
+  std::vector<float> positions;   // x, y, z per vertex
+  std::vector<uint16_t> indices;  // three per triangle, counter-clockwise from outside
+};
+
+PrimitiveMesh BuildPrimitive(Prim p);
 
 }  // namespace render

@@ -91,13 +91,12 @@ void Attrib(GLuint index, int components, int strideFloats, int offsetFloats, bo
   gl::VertexAttribDivisor(index, instanced ? 1 : 0);
 }
 
-// Streams `bytes` into `buffer`, growing it when needed (orphaning the old storage).
+// Streams `bytes` into `buffer`. The old storage is orphaned every time, so the
+// driver never waits for the previous frame's draws to finish reading it.
 void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
   gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
-  if (bytes > capacity) {
-    capacity = std::max(bytes, capacity * 2);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  }
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
@@ -110,9 +109,10 @@ struct Program {
 
 struct Renderer::Impl {
   Program world, shadow, particle, sky, ui;
-  GLuint primVao[kPrimCount] = {}, primMesh[kPrimCount] = {}, primInst[kPrimCount] = {};
+  GLuint primVao[kPrimCount] = {}, primMesh[kPrimCount] = {}, primIndex[kPrimCount] = {},
+         primInst[kPrimCount] = {};
   size_t primCap[kPrimCount] = {};
-  GLsizei primVerts[kPrimCount] = {};
+  GLsizei primIndices[kPrimCount] = {};
   GLuint quadMesh = 0;
   GLuint shadowVao = 0, shadowInst = 0, particleVao = 0, particleInst = 0;
   size_t shadowCap = 0, particleCap = 0;
@@ -142,6 +142,7 @@ Renderer::Impl::~Impl() {
     if (p->id) gl::DeleteProgram(p->id);
   gl::DeleteVertexArrays(kPrimCount, primVao);
   gl::DeleteBuffers(kPrimCount, primMesh);
+  gl::DeleteBuffers(kPrimCount, primIndex);
   gl::DeleteBuffers(kPrimCount, primInst);
   GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao};
   gl::DeleteVertexArrays(4, vaos);
@@ -166,14 +167,19 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
 
   gl::GenVertexArrays(kPrimCount, primVao);
   gl::GenBuffers(kPrimCount, primMesh);
+  gl::GenBuffers(kPrimCount, primIndex);
   gl::GenBuffers(kPrimCount, primInst);
   for (int i = 0; i < kPrimCount; ++i) {
-    std::vector<float> tris = PrimitiveTriangles(static_cast<Prim>(i));
-    primVerts[i] = static_cast<GLsizei>(tris.size() / 3);
+    PrimitiveMesh mesh = BuildPrimitive(static_cast<Prim>(i));
+    primIndices[i] = static_cast<GLsizei>(mesh.indices.size());
     gl::BindVertexArray(primVao[i]);
     gl::BindBuffer(GL_ARRAY_BUFFER, primMesh[i]);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(float)),
-                   tris.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.positions.size() * sizeof(float)),
+                   mesh.positions.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, primIndex[i]);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                   mesh.indices.data(), GL_STATIC_DRAW);
     Attrib(0, 3, 3, 0, false);
     gl::BindBuffer(GL_ARRAY_BUFFER, primInst[i]);
     primCap[i] = 64 * sizeof(Instance);
@@ -341,7 +347,12 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
 
-  // Models: one instanced call per primitive shape.
+  // Models: one instanced call per primitive shape. The shapes are closed, so their
+  // back faces are culled; which screen winding is "front" depends on whether the
+  // camera's matrices mirror the world (the engine's camera flips z).
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  gl::FrontFace(glm::determinant(glm::mat3(viewProj)) < 0 ? GL_CCW : GL_CW);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::UseProgram(world.id);
@@ -358,11 +369,13 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     if (inst.empty()) continue;
     gl::BindVertexArray(primVao[i]);
     Upload(primInst[i], primCap[i], inst.data(), inst.size() * sizeof(Instance));
-    gl::DrawArraysInstanced(GL_TRIANGLES, 0, primVerts[i], static_cast<GLsizei>(inst.size()));
+    gl::DrawElementsInstanced(GL_TRIANGLES, primIndices[i], GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(inst.size()));
     ++stats.drawCalls;
     stats.instances += static_cast<int>(inst.size());
   }
 
+  gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);

@@ -1,7 +1,7 @@
 // Publishing the game's state to window.parade.
 #include "web/DebugHook.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +33,7 @@ EM_JS(void, parade_hook_event, (const char* json), {
   const e = JSON.parse(UTF8ToString(json));
   hook.events.push(e);
   if (hook.events.length > 500) hook.events.shift();
-  if (e.type === 'swipe') hook.swipes.push(e.dir);
+  if (e.type === "swipe") hook.swipes.push(e.dir);
 });
 
 EM_JS(void, parade_hook_settings, (const char* json), {
@@ -44,8 +44,8 @@ EM_JS(void, parade_hook_settings, (const char* json), {
 // drawing-pixel box with the origin at the canvas's bottom-left; null when hidden.
 EM_JS(void, parade_hook_vibration, (int shown, int iconOn, double cx, double cy, double w, double h), {
   const hook = window.parade;
-  hook.vibrationIcon = shown ? (iconOn ? 'on' : 'off') : '';
-  const c = document.getElementById('canvas');
+  hook.vibrationIcon = shown ? (iconOn ? "on" : "off") : "";
+  const c = document.getElementById("canvas");
   if (!shown || !c || !c.width || !c.height) {
     hook.vibrationButton = null;
     return;

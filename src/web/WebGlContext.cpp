@@ -68,6 +68,7 @@ bool GlContext::Create(const ContextOptions& o, std::string& error) {
   gl::Load(missing);
   context_ = reinterpret_cast<void*>(static_cast<intptr_t>(c));
   es_ = true;
+  ownsVideo_ = false;  // no SDL video in a browser
   // The browser presents once per animation frame: that is the vsync.
   vsync_ = o.vsync;
   auto str = [](GLenum e) {

@@ -1,7 +1,7 @@
 // navigator.vibrate behind the game's haptics interface.
 #include "web/WebHaptics.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // Counted on the debug hook whether or not the browser can vibrate, so a test sees
 // that the game asked.

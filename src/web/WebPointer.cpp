@@ -1,7 +1,7 @@
 // html5 mouse and touch callbacks for WebPointer.
 #include "web/WebPointer.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include "platform/Input.h"
@@ -9,7 +9,7 @@
 
 // The canvas's box on the page in CSS pixels: left, top, width, height.
 EM_JS(void, parade_canvas_rect, (double* out), {
-  const c = document.getElementById('canvas');
+  const c = document.getElementById("canvas");
   const r = c ? c.getBoundingClientRect() : { left: 0, top: 0, width: 1, height: 1 };
   HEAPF64[(out >> 3) + 0] = r.left;
   HEAPF64[(out >> 3) + 1] = r.top;

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // FS.syncfs from memory to IndexedDB; web/pre.js queues one while another runs.
 EM_JS(void, parade_sync_data, (), {

@@ -106,7 +106,7 @@ TEST_F(PlatformTypesTest, ImpossibleValuesRefuseTheScene) {
       {R"({"type": "BoxCollider", "size": [1, -1, 1]})", "size: must not be negative"},
       {R"({"type": "SphereCollider", "radius": -0.5})", "radius: must not be negative"},
       {R"({"type": "Camera", "nearClip": 10, "farClip": 5})", "farClip: must be beyond nearClip"},
-      {R"({"type": "Image", "size": [10]})", "size: expected [width, height]"},
+      {R"({"type": "Image", "size": [10]})", "field \"size\": expected [x, y]"},
   };
   for (const Case& c : cases) {
     std::string err = game().LoadSceneText(std::string(R"({"objects": [{"name": "Thing", "components": [)") +

@@ -156,5 +156,5 @@ TEST_F(WidgetTest, SceneSetsSizeAsWidthAndHeight) {
   err = game().LoadSceneText(R"({"objects": [
     {"name": "Bad", "components": [{"type": "Button", "size": [600, 40, 1]}]}
   ]})");
-  EXPECT_NE(err.find("size: expected [width, height]"), std::string::npos) << err;
+  EXPECT_NE(err.find("field \"size\": expected [x, y]"), std::string::npos) << err;
 }

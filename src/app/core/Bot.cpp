@@ -26,6 +26,8 @@
 #include "level_objects/Cart.h"
 #include "level_objects/Gate.h"
 #include "level_objects/Gift.h"
+#include "level_objects/RoadObstacle.h"
+#include "level_objects/StoreShelf.h"
 #include "level_objects/Spawner.h"
 #include "platform/Physics.h"
 #include "ui/Tutorial.h"
@@ -37,16 +39,17 @@ namespace {
 using engine::Vector3;
 
 // Tuning of the rating, in "value" units.
-constexpr float kHorizon = 32;          // world units ahead that count
-constexpr float kFalloff = 14;          // distance at which an item counts half
+constexpr float kHorizon = 42;          // world units ahead that count
+constexpr float kFalloff = 30;          // distance at which an item counts half
 constexpr float kGiftValue = 2;
 constexpr float kBombValue = -2.5f;
 constexpr float kChildValue = 7;        // a child gained or lost
 constexpr float kLoseValue = -1000;     // an obstacle that would take the last child
-constexpr float kLaneStepCost = 0.6f;   // per lane away from the current one
-constexpr float kFloorStepCost = 0.4f;
-constexpr float kHysteresis = 0.5f;     // a plan must beat staying by this much
+constexpr float kLaneStepCost = 0.3f;
+constexpr float kFloorStepCost = 0.2f;
+constexpr float kLaterCost = 0.02f;     // per segment: of two equal plans, move sooner
 constexpr int kCooldownMarginFrames = 4;
+constexpr int kMaxSegments = 24;
 
 struct Box {
   Vector3 min{0}, max{0};
@@ -75,16 +78,14 @@ Box WorldBox(const engine::Collider* c) {
   return b;
 }
 
-// A collider's box in the frame of `owner` (its ancestor), ignoring rotations: the
-// shape of Santa's volumes around his origin.
+// A collider's bounds relative to the origin of `owner`: the shape of Santa's volumes
+// around his seat, or of the crowd's trigger around the crowd.
 Box LocalBox(const engine::Collider* c, const engine::Transform& owner) {
-  Box b;
-  if (!c) return b;
-  Box w = WorldBox(c);
-  Vector3 o = owner.position();
-  b.min = w.min - o;
-  b.max = w.max - o;
-  b.valid = true;
+  Box b = WorldBox(c);
+  if (!b.valid) return b;
+  const Vector3 o = owner.position();
+  b.min -= o;
+  b.max -= o;
   return b;
 }
 
@@ -93,19 +94,19 @@ float InOutSine(float t) {
   return -(std::cos(3.14159265f * t) - 1.0f) * 0.5f;
 }
 
-// What the bot knows about the road this frame.
+// What the bot knows about the crowd and Santa this frame.
 struct View {
-  float crowdZ = 0, speed = 1, xDistance = 1;
+  float crowdZ = 0, speed = 1, xDistance = 1, santaZOffset = -0.5f;
   int lane = 1, floor = 0, children = 0, freePoints = 0;
   float seatY[2] = {1.55f, 3.1f};
   float crowdHalfWidth = 0.9f;        // children's reach across the lane
   float firstBand[2] = {0.1f, 1.3f};  // children's obstacle volumes, first floor (y)
   float floorHeight = 1.55f;
+  Box trigger;                        // the crowd's own trigger, relative to its origin
   std::vector<Box> santaVolumes;      // relative to Santa's origin on his seat
 
   float LaneX(int l) const { return (l - 1) * xDistance; }
   float Weight(float z) const { return 1.0f / (1.0f + std::max(0.0f, z - crowdZ) / kFalloff); }
-  bool Ahead(const Box& b) const { return b.max.z > crowdZ - 1.0f && b.min.z < crowdZ + kHorizon; }
 };
 
 View Look(engine::Engine& e, Crowd& crowd) {
@@ -120,11 +121,22 @@ View Look(engine::Engine& e, Crowd& crowd) {
   v.children = crowd.ChildCount();
   v.freePoints = static_cast<int>(crowd.ChildPoints().size()) - v.children;
   v.floorHeight = crowd.floorHeight;
+  v.santaZOffset = crowd.santaZOffset;
   if (CrowdFormation* f = crowd.Formation()) {
     if (f->SecondFloor()) v.seatY[0] = f->SecondFloor()->position().y;
     if (f->ThirdFloor()) v.seatY[1] = f->ThirdFloor()->position().y;
   }
-  const float cx = crowd.transform().position().x;
+  const engine::Transform& ct = crowd.transform();
+  for (int i = 0; i < ct.childCount(); ++i) {
+    engine::GameObject& g = ct.GetChild(i)->gameObject();
+    if (g.CompareTag("CrowdCollider")) v.trigger = LocalBox(g.GetComponent<engine::Collider>(), ct);
+  }
+  if (!v.trigger.valid) {
+    v.trigger.min = Vector3(-0.9f, 0, -0.8f);
+    v.trigger.max = Vector3(0.9f, 2, 0.8f);
+    v.trigger.valid = true;
+  }
+  const float cx = ct.position().x;
   float reach = 0;
   for (const Child* c : crowd.Childs()) {
     if (!c) continue;
@@ -158,7 +170,7 @@ bool SantaTouches(const View& v, int lane, int floor, const Box& item) {
 }
 
 // Would the crowd's children in lane `lane` (with a second floor when floor is 1)
-// touch an obstacle volume with these x/y bounds?
+// touch an obstacle volume spanning x0..x1 and the heights of `hit`?
 bool ChildrenTouch(const View& v, int lane, int floor, float x0, float x1, const Box& hit) {
   const float x = v.LaneX(lane);
   if (!Overlap1(x - v.crowdHalfWidth, x + v.crowdHalfWidth, x0, x1)) return false;
@@ -172,40 +184,73 @@ float ObstacleCost(const View& v, int health) {
   return -kChildValue * static_cast<float>(std::max(1, health));
 }
 
+// The road ahead cut into segments along z; in each the crowd holds one lane and Santa
+// one seat floor. Segment 0 is "now"; later ones are long enough for one swipe per axis.
+struct Road {
+  int count = 0;
+  float z0[kMaxSegments] = {}, z1[kMaxSegments] = {};
+  float value[kMaxSegments][3][2] = {};
+  // A lane change at the start of segment k from lane l toward the left (0) or right (1)
+  // that the road refuses there.
+  bool blocked[kMaxSegments][3][2] = {};
+
+  void Cut(const View& v, float cooldownSeconds) {
+    const float step = std::max(2.5f, v.speed * (cooldownSeconds + 0.1f));
+    z0[0] = v.crowdZ - 0.5f;
+    z1[0] = v.crowdZ + 0.5f;
+    count = 1;
+    while (count < kMaxSegments && z1[count - 1] < v.crowdZ + kHorizon) {
+      z0[count] = z1[count - 1];
+      z1[count] = z0[count] + step;
+      ++count;
+    }
+  }
+  int At(float z) const {
+    for (int k = 0; k < count; ++k)
+      if (z >= z0[k] && z < z1[k]) return k;
+    return -1;
+  }
+  // Something met when the crowd's origin is at z (the pickup of a gift, a spawner).
+  void AddAt(float z, int lane, int floor, float amount) {
+    const int k = At(z);
+    if (k >= 0) value[k][lane][floor] += amount;
+  }
+  // Something met while the crowd's origin runs from za to zb (an obstacle's length).
+  void AddOver(float za, float zb, int lane, int floor, float amount) {
+    for (int k = 0; k < count; ++k)
+      if (Overlap1(za, zb, z0[k], z1[k])) value[k][lane][floor] += amount;
+  }
+};
+
 struct Obstacle {
   Box hit;
   int health = 1;
   const Cart* cart = nullptr;
 };
 
-struct Plan {
-  float value[3][2] = {};
-  bool danger[3] = {false, false, false};  // an obstacle right beside the crowd
-};
-
 class Rater {
  public:
-  Rater(engine::Engine& e, const View& v, std::map<const Cart*, float>& cartStart)
-      : e_(e), v_(v), cartStart_(cartStart) {}
+  Rater(engine::Engine& e, const View& v, Road& road, std::map<const Cart*, float>& cartStart)
+      : e_(e), v_(v), road_(road), cartStart_(cartStart) {}
 
-  Plan Rate() {
-    Plan p;
-    Pickables(p);
-    Spawners(p);
-    Obstacles(p);
-    return p;
+  void Rate() {
+    Pickables();
+    Spawners();
+    Obstacles();
+    Areas();
   }
 
  private:
-  void Pickables(Plan& p) {
+  void Pickables() {
     auto rate = [&](const engine::Collider* c, float value) {
       if (!c || !c->IsLive()) return;
-      Box b = WorldBox(c);
-      if (!v_.Ahead(b)) return;
-      const float w = v_.Weight(b.min.z);
+      const Box b = WorldBox(c);
+      // Santa rides santaZOffset along the road from the crowd's origin.
+      const float at = 0.5f * (b.min.z + b.max.z) - v_.santaZOffset;
+      const float w = v_.Weight(at);
       for (int l = 0; l < 3; ++l)
         for (int f = 0; f < 2; ++f)
-          if (SantaTouches(v_, l, f, b)) p.value[l][f] += value * w;
+          if (SantaTouches(v_, l, f, b)) road_.AddAt(at, l, f, value * w);
     };
     std::vector<Gift*> gifts;
     e_.FindObjectsOfType(gifts);
@@ -215,19 +260,18 @@ class Rater {
     for (Bomb* b : bombs) rate(b->collider, kBombValue);
   }
 
-  void Spawners(Plan& p) {
+  void Spawners() {
     std::vector<Spawner*> spawners;
     e_.FindObjectsOfType(spawners);
     for (Spawner* s : spawners) {
       if (!s->spawnerCollider || !s->spawnerCollider->IsLive()) continue;
-      Box b = WorldBox(s->spawnerCollider);
-      if (!v_.Ahead(b)) continue;
+      const Box b = WorldBox(s->spawnerCollider);
       const int gain = std::min(static_cast<int>(s->childrenToSpawn.size()), std::max(0, v_.freePoints));
-      const float w = v_.Weight(b.min.z);
+      const float at = b.min.z - v_.trigger.max.z;
       for (int l = 0; l < 3; ++l) {
         const float x = v_.LaneX(l);
-        if (Overlap1(x - 0.9f, x + 0.9f, b.min.x, b.max.x))
-          for (int f = 0; f < 2; ++f) p.value[l][f] += kChildValue * gain * w;
+        if (Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x))
+          for (int f = 0; f < 2; ++f) road_.AddAt(at, l, f, kChildValue * gain * v_.Weight(at));
       }
     }
   }
@@ -259,7 +303,8 @@ class Rater {
     }
   }
 
-  // The x range a cart's hit volume sweeps while the crowd passes it.
+  // The x range a cart's hit volume sweeps while the crowd passes it: it rolls from
+  // where it stood to the mirror x once the crowd's trigger meets the cart's own.
   void CartSweep(const Obstacle& o, float& x0, float& x1) {
     const Cart& cart = *o.cart;
     const float half = 0.5f * (o.hit.max.x - o.hit.min.x);
@@ -267,58 +312,78 @@ class Rater {
     auto it = cartStart_.find(&cart);
     const float start = it != cartStart_.end() ? it->second : now;
     const float rollTime = std::fabs(2.0f * start) / std::max(0.1f, cart.speedOfMovement);
-    // When the crowd's trigger reaches the cart's own trigger (its lowest-z volume).
     float triggerZ = o.hit.min.z;
     for (int i = 0; i < cart.transform().childCount(); ++i) {
       auto* c = cart.transform().GetChild(i)->gameObject().GetComponent<engine::Collider>();
       if (!c || c == cart.hitCollider) continue;
       triggerZ = std::min(triggerZ, WorldBox(c).min.z);
     }
-    const float crowdFront = 0.8f;
-    const float tTrigger = cart._triggered ? 0.0f : (triggerZ - v_.crowdZ - crowdFront) / v_.speed;
-    const float tArrive = (o.hit.min.z - v_.crowdZ - 0.8f) / v_.speed;
-    const float tLeave = (o.hit.max.z - v_.crowdZ + 0.8f) / v_.speed;
+    const float front = v_.trigger.max.z;
+    const float tTrigger = cart._triggered ? 0.0f : (triggerZ - v_.crowdZ - front) / v_.speed;
+    const float tArrive = (o.hit.min.z - v_.crowdZ - 1.0f) / v_.speed;
+    const float tLeave = (o.hit.max.z - v_.crowdZ + 1.0f) / v_.speed;
     x0 = 1e9f;
     x1 = -1e9f;
     for (int i = 0; i <= 6; ++i) {
-      const float t = tArrive + (tLeave - tArrive) * i / 6.0f;
+      const float t = tArrive + (tLeave - tArrive) * static_cast<float>(i) / 6.0f;
       float x;
       if (cart._triggered) {
         // Rolling now: on toward the mirror x, at about the cart's speed.
-        const float target = -start;
         const float step = cart.speedOfMovement * std::max(0.0f, t);
-        x = now + std::clamp(target - now, -step, step);
+        x = now + std::clamp(-start - now, -step, step);
       } else {
-        x = start + (-2.0f * start) * InOutSine(rollTime > 0 ? (t - tTrigger) / rollTime : 1.0f);
+        x = start - 2.0f * start * InOutSine(rollTime > 0 ? (t - tTrigger) / rollTime : 1.0f);
       }
       x0 = std::min(x0, x - half);
       x1 = std::max(x1, x + half);
     }
   }
 
-  void Obstacles(Plan& p) {
+  void Obstacles() {
     std::vector<Obstacle> all;
     Collect(all);
+    // Children stand about half a unit ahead of and behind the crowd's origin.
+    const float reach = 0.9f;
     for (const Obstacle& o : all) {
-      if (!v_.Ahead(o.hit)) continue;
       float x0 = o.hit.min.x, x1 = o.hit.max.x;
       if (o.cart) CartSweep(o, x0, x1);
       const float w = std::max(0.5f, v_.Weight(o.hit.min.z));
-      const bool near = o.hit.min.z - v_.crowdZ < 2.5f + 0.25f * v_.speed;
-      for (int l = 0; l < 3; ++l) {
-        bool hitLane = false;
+      for (int l = 0; l < 3; ++l)
         for (int f = 0; f < 2; ++f)
-          if (ChildrenTouch(v_, l, f, x0, x1, o.hit)) {
-            p.value[l][f] += ObstacleCost(v_, o.health) * w;
-            hitLane = true;
-          }
-        if (hitLane && near) p.danger[l] = true;
+          if (ChildrenTouch(v_, l, f, x0, x1, o.hit))
+            road_.AddOver(o.hit.min.z - reach, o.hit.max.z + reach, l, f, ObstacleCost(v_, o.health) * w);
+    }
+  }
+
+  // Road areas (dividers, shelves) refuse lane changes toward their side while the
+  // crowd's trigger overlaps them.
+  void Areas() {
+    std::vector<engine::Collider*> colliders;
+    e_.FindObjectsOfType(colliders);
+    for (engine::Collider* c : colliders) {
+      if (!c->IsLive() || !c->CompareTag("InteractArea")) continue;
+      engine::Transform* parent = c->transform().parent();
+      IInteractArea* area = parent ? dynamic_cast<IInteractArea*>(parent->gameObject().GetComponent<RoadObstacle>()) : nullptr;
+      if (!area && parent) area = parent->gameObject().GetComponent<StoreShelf>();
+      if (!area) continue;
+      const Box b = WorldBox(c);
+      const float ax = area->XPosition();
+      for (int k = 1; k < road_.count; ++k) {
+        const float z = road_.z0[k];
+        if (!Overlap1(z + v_.trigger.min.z, z + v_.trigger.max.z, b.min.z, b.max.z)) continue;
+        for (int l = 0; l < 3; ++l) {
+          const float x = v_.LaneX(l);
+          if (!Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x)) continue;
+          if (ax <= x) road_.blocked[k][l][0] = true;
+          if (ax >= x) road_.blocked[k][l][1] = true;
+        }
       }
     }
   }
 
   engine::Engine& e_;
   const View& v_;
+  Road& road_;
   std::map<const Cart*, float>& cartStart_;
 };
 
@@ -379,46 +444,76 @@ void Bot::Play(Game& game) {
   engine::Engine& e = game.eng();
   Crowd* crowd = e.FindObjectOfType<Crowd>();
   if (!crowd || crowd->ReachedFinal() || crowd->ChildCount() == 0) return;
-  View v = Look(e, *crowd);
-  Rater rater(e, v, cartStartX_);
-  Plan p = rater.Rate();
-
-  const bool canLateral = crowd->WithSanta();
-  int bestLane = v.lane, bestFloor = v.floor;
-  float best = -1e30f;
-  for (int l = 0; l < 3; ++l) {
-    if (!canLateral && l != v.lane) continue;
-    for (int f = 0; f < 2; ++f) {
-      const float score = p.value[l][f] - kLaneStepCost * std::abs(l - v.lane) - kFloorStepCost * std::abs(f - v.floor);
-      if (score > best) {
-        best = score;
-        bestLane = l;
-        bestFloor = f;
-      }
-    }
-  }
-  if (best < p.value[v.lane][v.floor] + kHysteresis) {
-    bestLane = v.lane;
-    bestFloor = v.floor;
-  }
-  targetLane_ = bestLane;
-  targetFloor_ = bestFloor;
-
+  const View v = Look(e, *crowd);
   const long cooldown = static_cast<long>(crowd->DelayBetweenSwipes() * 60.0f) + kCooldownMarginFrames;
-  const long f = game.frame();
+  const long frame = game.frame();
+  Road road;
+  road.Cut(v, static_cast<float>(cooldown) / 60.0f);
+  Rater(e, v, road, cartStartX_).Rate();
+
+  // Which moves the crowd accepts: lateral ones only with Santa riding and through an
+  // open gate; right now, also the swipe cooldowns and the areas overlapped now.
+  const bool gate[2] = {crowd->WithSanta() && crowd->CanSwipeXLeft(), crowd->WithSanta() && crowd->CanSwipeXRight()};
+  const bool gateUp = crowd->CanSwipeYUp(), gateDown = crowd->CanSwipeYDown();
+  const bool lateralNow = frame - lastXSwipe_ > cooldown, verticalNow = frame - lastYSwipe_ > cooldown;
+  const bool slideNow[2] = {crowd->CheckIfCanSlide(true), crowd->CheckIfCanSlide(false)};
+
+  // Best total over the segments for each (lane, floor), moving at most one lane and
+  // one floor at each segment start.
+  constexpr float kNone = -1e30f;
+  float best[kMaxSegments][3][2];
+  int from[kMaxSegments][3][2];
+  for (int k = 0; k < road.count; ++k)
+    for (int l = 0; l < 3; ++l)
+      for (int f = 0; f < 2; ++f) {
+        best[k][l][f] = kNone;
+        from[k][l][f] = -1;
+      }
+  best[0][v.lane][v.floor] = road.value[0][v.lane][v.floor];
+  for (int k = 1; k < road.count; ++k)
+    for (int pl = 0; pl < 3; ++pl)
+      for (int pf = 0; pf < 2; ++pf) {
+        if (best[k - 1][pl][pf] == kNone) continue;
+        for (int l = std::max(0, pl - 1); l <= std::min(2, pl + 1); ++l)
+          for (int f = 0; f < 2; ++f) {
+            if (l != pl) {
+              const int dir = l < pl ? 0 : 1;
+              if (!gate[dir] || road.blocked[k][pl][dir]) continue;
+              if (k == 1 && (!lateralNow || !slideNow[dir])) continue;
+            }
+            if (f != pf) {
+              if (f > pf ? !gateUp : !gateDown) continue;
+              if (k == 1 && !verticalNow) continue;
+            }
+            const float cost = kLaneStepCost * static_cast<float>(l != pl) + kFloorStepCost * static_cast<float>(f != pf) +
+                               (l != pl || f != pf ? kLaterCost * static_cast<float>(k) : 0.0f);
+            const float total = best[k - 1][pl][pf] - cost + road.value[k][l][f];
+            if (total > best[k][l][f]) {
+              best[k][l][f] = total;
+              from[k][l][f] = pl * 2 + pf;
+            }
+          }
+      }
+  // Walk the best plan back to its first step.
+  const int last = road.count - 1;
+  int bl = v.lane, bf = v.floor;
+  for (int l = 0; l < 3; ++l)
+    for (int f = 0; f < 2; ++f)
+      if (best[last][l][f] > best[last][bl][bf]) {
+        bl = l;
+        bf = f;
+      }
+  targetLane_ = bl;
+  targetFloor_ = bf;
+  for (int k = last; k > 1; --k) {
+    const int s = from[k][bl][bf];
+    if (s < 0) break;
+    bl = s / 2;
+    bf = s % 2;
+  }
   float dx = 0, dy = 0;
-  if (bestLane != v.lane && f - lastXSwipe_ > cooldown) {
-    const bool left = bestLane < v.lane;
-    const int next = v.lane + (left ? -1 : 1);
-    const bool gate = left ? crowd->CanSwipeXLeft() : crowd->CanSwipeXRight();
-    // Never slide into an obstacle beside the crowd, unless staying is as bad.
-    const bool safe = !p.danger[next] || p.danger[v.lane];
-    if (gate && safe && crowd->CheckIfCanSlide(left)) dx = left ? -1.0f : 1.0f;
-  }
-  if (bestFloor != v.floor && f - lastYSwipe_ > cooldown) {
-    const bool up = bestFloor > v.floor;
-    if (up ? crowd->CanSwipeYUp() : crowd->CanSwipeYDown()) dy = up ? 1.0f : -1.0f;
-  }
+  if (bl != v.lane) dx = bl < v.lane ? -1.0f : 1.0f;
+  if (bf != v.floor) dy = bf > v.floor ? 1.0f : -1.0f;
   if (dx != 0 || dy != 0) StartSwipe(game, dx, dy);
 }
 

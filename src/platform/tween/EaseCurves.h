@@ -24,10 +24,9 @@ inline float OutBounce(float t) {
 }
 }  // namespace ease_detail
 
-// Eased progress; t is clamped to [0, 1] first.
-[[gnu::always_inline]] inline float EaseValue(Ease ease, float t) {
+// Eased progress for t already in [0, 1].
+[[gnu::always_inline]] inline float EaseCurve(Ease ease, float t) {
   using namespace ease_detail;
-  t = t < 0 ? 0 : (t > 1 ? 1 : t);
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::InSine: return 1 - std::cos(t * kPi * 0.5f);
@@ -95,5 +94,8 @@ inline float OutBounce(float t) {
   }
   return t;
 }
+
+// Eased progress; t is clamped to [0, 1] first.
+inline float EaseValue(Ease ease, float t) { return EaseCurve(ease, t < 0 ? 0 : (t > 1 ? 1 : t)); }
 
 }  // namespace engine::detail

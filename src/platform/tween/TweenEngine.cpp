@@ -36,8 +36,11 @@ void TweenEngine::SetCapacity(int tweens, int sequences) {
 
 void TweenEngine::GrowTweens(size_t slots) {
   size_t first = tweenChunks_.size() * kChunk;
-  while (tweenChunks_.size() * kChunk < slots)
-    tweenChunks_.push_back(std::make_unique<TweenSlot[]>(kChunk));
+  while (tweenChunks_.size() * kChunk < slots) {
+    auto chunk = std::make_unique<TweenSlot[]>(kChunk);
+    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].index = static_cast<uint32_t>(tweenChunks_.size() * kChunk + i);
+    tweenChunks_.push_back(std::move(chunk));
+  }
   size_t total = tweenChunks_.size() * kChunk;
   freeTweens_.reserve(total);
   activeTweens_.reserve(total);
@@ -50,7 +53,10 @@ void TweenEngine::GrowSequences(size_t slots) {
   size_t first = seqChunks_.size() * kChunk;
   while (seqChunks_.size() * kChunk < slots) {
     auto chunk = std::make_unique<SequenceSlot[]>(kChunk);
-    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].entries.reserve(kEntriesPerSequence);
+    for (uint32_t i = 0; i < kChunk; ++i) {
+      chunk[i].index = static_cast<uint32_t>(seqChunks_.size() * kChunk + i);
+      chunk[i].entries.reserve(kEntriesPerSequence);
+    }
     seqChunks_.push_back(std::move(chunk));
   }
   size_t total = seqChunks_.size() * kChunk;
@@ -84,33 +90,40 @@ uint32_t TweenEngine::AllocSequence() {
   return s;
 }
 
-void TweenEngine::PushActive(std::vector<uint32_t>& list, uint32_t s, uint32_t& pos, bool tweens) {
+template <class Slot>
+void TweenEngine::PushActive(std::vector<Slot*>& list, Slot& slot, uint32_t& holes) {
   // Outside the update loop the holes left by kills can be squeezed out first, so a
   // burst of create-and-kill between two frames does not grow the list.
-  if (list.size() == list.capacity() && updating_ == 0 && (tweens ? tweenHoles_ : sequenceHoles_) > 0)
-    Compact(list, tweens);
-  pos = static_cast<uint32_t>(list.size());
-  list.push_back(s);
+  if (list.size() == list.capacity() && updating_ == 0 && holes > 0) Compact(list, holes);
+  slot.activePos = static_cast<uint32_t>(list.size());
+  list.push_back(&slot);
 }
 
-void TweenEngine::Compact(std::vector<uint32_t>& list, bool tweens) {
+template <class Slot>
+void TweenEngine::Compact(std::vector<Slot*>& list, uint32_t& holes) {
   size_t w = 0;
   for (size_t r = 0; r < list.size(); ++r) {
-    uint32_t s = list[r];
-    if (s == kTomb) continue;
-    if (tweens) T(s).activePos = static_cast<uint32_t>(w);
-    else S(s).activePos = static_cast<uint32_t>(w);
+    Slot* s = list[r];
+    if (!s) continue;
+    s->activePos = static_cast<uint32_t>(w);
     list[w++] = s;
   }
   list.resize(w);
-  (tweens ? tweenHoles_ : sequenceHoles_) = 0;
+  holes = 0;
 }
 
-void TweenEngine::Tomb(std::vector<uint32_t>& list, uint32_t& pos, bool tweens) {
-  if (pos == detail::kNoSlot) return;
-  list[pos] = kTomb;
-  pos = detail::kNoSlot;
-  ++(tweens ? tweenHoles_ : sequenceHoles_);
+template <class Slot>
+void TweenEngine::Tomb(std::vector<Slot*>& list, Slot& slot, uint32_t& holes) {
+  if (slot.activePos == detail::kNoSlot) return;
+  list[slot.activePos] = nullptr;
+  slot.activePos = detail::kNoSlot;
+  ++holes;
+}
+
+void TweenEngine::Tidy() {
+  if (tweenHoles_ > 0) Compact(activeTweens_, tweenHoles_);
+  if (sequenceHoles_ > 0) Compact(activeSequences_, sequenceHoles_);
+  FlushPending();
 }
 
 Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
@@ -146,7 +159,7 @@ Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   t.from = t.to = Vector3(0, 0, 0);
   t.qFrom = t.qTo = Quaternion(1, 0, 0, 0);
   ++liveTweens_;
-  PushActive(activeTweens_, s, t.activePos, true);
+  PushActive(activeTweens_, t, tweenHoles_);
   return Tween(s, t.gen);
 }
 
@@ -165,7 +178,7 @@ Sequence TweenEngine::CreateSequence() {
   q.link = nullptr;
   q.entries.clear();
   ++liveSequences_;
-  PushActive(activeSequences_, s, q.activePos, false);
+  PushActive(activeSequences_, q, sequenceHoles_);
   return Sequence(s, q.gen);
 }
 
@@ -197,7 +210,7 @@ void TweenEngine::KillTweenSlot(uint32_t s) {
   t.alive = false;
   BumpGen(t.gen);
   --liveTweens_;
-  Tomb(activeTweens_, t.activePos, true);
+  Tomb(activeTweens_, t, tweenHoles_);
   if (updating_ > 0) pendingTweens_.push_back(s);
   else ReleaseTween(s);
 }
@@ -208,7 +221,7 @@ void TweenEngine::KillSequenceSlot(uint32_t s) {
   q.alive = false;
   BumpGen(q.gen);
   --liveSequences_;
-  Tomb(activeSequences_, q.activePos, false);
+  Tomb(activeSequences_, q, sequenceHoles_);
   for (const SeqEntry& e : q.entries)
     if (TweenAlive(e.slot, e.gen)) KillTweenSlot(e.slot);
   if (updating_ > 0) pendingSequences_.push_back(s);
@@ -242,23 +255,20 @@ void TweenEngine::FlushPending() {
 }
 
 void TweenEngine::KillAll() {
-  for (uint32_t s : activeSequences_)
-    if (s != kTomb) KillSequenceSlot(s);
-  for (uint32_t s : activeTweens_)
-    if (s != kTomb) KillTweenSlot(s);
-  if (updating_ == 0) {
-    if (tweenHoles_ > 0) Compact(activeTweens_, true);
-    if (sequenceHoles_ > 0) Compact(activeSequences_, false);
-  }
+  for (SequenceSlot* q : activeSequences_)
+    if (q) KillSequenceSlot(q->index);
+  for (TweenSlot* t : activeTweens_)
+    if (t) KillTweenSlot(t->index);
+  if (updating_ == 0) Tidy();
 }
 
 void TweenEngine::OnObjectsDestroyed() {
   auto dying = [](const GameObject* go) { return go && go->isDestroyed(); };
-  for (uint32_t s : activeSequences_) {
-    if (s == kTomb) continue;
-    SequenceSlot& q = S(s);
+  for (SequenceSlot* qp : activeSequences_) {
+    if (!qp) continue;
+    SequenceSlot& q = *qp;
     if (dying(q.link)) {
-      KillSequenceSlot(s);
+      KillSequenceSlot(q.index);
       continue;
     }
     // A child whose object dies stops; the rest of its sequence plays on.
@@ -268,11 +278,8 @@ void TweenEngine::OnObjectsDestroyed() {
       if (dying(c.targetGo) || dying(c.link)) KillTweenSlot(e.slot);
     }
   }
-  for (uint32_t s : activeTweens_) {
-    if (s == kTomb) continue;
-    const TweenSlot& t = T(s);
-    if (dying(t.targetGo) || dying(t.link)) KillTweenSlot(s);
-  }
+  for (TweenSlot* t : activeTweens_)
+    if (t && (dying(t->targetGo) || dying(t->link))) KillTweenSlot(t->index);
 }
 
 // --- sequence building ---
@@ -290,7 +297,7 @@ void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
     engine_.log.Write(LogLevel::Warning, "Tween is already in a sequence; not added again");
     return;
   }
-  Tomb(activeTweens_, t->activePos, true);
+  Tomb(activeTweens_, *t, tweenHoles_);
   t->owner = sh.slot_;
   // The layout is fixed now: a speed-based child measures its distance from where
   // its target is when it is placed.

@@ -64,6 +64,7 @@ struct alignas(64) TweenSlot {
   double seqSpan = 0;   // inside a sequence: delay + duration * loops, fixed when placed
   uint32_t owner = kNoSlot;      // owning sequence slot
   uint32_t activePos = kNoSlot;  // index in the active list
+  uint32_t index = 0;            // this slot's number
   Transform* target = nullptr;
   GameObject* targetGo = nullptr;
   GameObject* link = nullptr;
@@ -100,6 +101,7 @@ struct SequenceSlot {
   double delayLeft = 0;
   double pos = 0;       // inside the current pass
   uint32_t activePos = kNoSlot;
+  uint32_t index = 0;
   GameObject* link = nullptr;
   std::vector<SeqEntry> entries;  // sorted by `at`, insertion order among equals
   Callback onUpdate;
@@ -149,7 +151,6 @@ class TweenEngine {
  private:
   static constexpr uint32_t kChunkBits = 8;
   static constexpr uint32_t kChunk = 1u << kChunkBits;
-  static constexpr uint32_t kTomb = detail::kNoSlot;
 
   detail::TweenSlot& T(uint32_t s) { return tweenChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
   const detail::TweenSlot& T(uint32_t s) const { return tweenChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
@@ -166,13 +167,19 @@ class TweenEngine {
   void KillSequenceSlot(uint32_t s);
   void ReleaseTween(uint32_t s);
   void ReleaseSequence(uint32_t s);
-  void PushActive(std::vector<uint32_t>& list, uint32_t s, uint32_t& pos, bool tweens);
-  void Compact(std::vector<uint32_t>& list, bool tweens);
-  void Tomb(std::vector<uint32_t>& list, uint32_t& pos, bool tweens);
+  // Active lists hold slot addresses (stable: slots never move), null for a hole.
+  template <class Slot>
+  void PushActive(std::vector<Slot*>& list, Slot& slot, uint32_t& holes);
+  template <class Slot>
+  void Compact(std::vector<Slot*>& list, uint32_t& holes);
+  template <class Slot>
+  void Tomb(std::vector<Slot*>& list, Slot& slot, uint32_t& holes);
+  // After the update loop: squeeze the holes out and recycle what was killed.
+  void Tidy();
   void FlushPending();
 
   // Loose tweens (TweenStep.cpp).
-  void StepTween(uint32_t s, detail::TweenSlot& t, double dt);
+  void StepTween(detail::TweenSlot& t, double dt);
   bool BeginTween(detail::TweenSlot& t, double& dt);  // false while still in its delay
   void CompleteTween(uint32_t s);
   // Sequences (SequenceStep.cpp).
@@ -187,12 +194,13 @@ class TweenEngine {
   std::vector<std::unique_ptr<detail::TweenSlot[]>> tweenChunks_;
   std::vector<std::unique_ptr<detail::SequenceSlot[]>> seqChunks_;
   std::vector<uint32_t> freeTweens_, freeSequences_;
-  std::vector<uint32_t> activeTweens_, activeSequences_;  // creation order, kTomb holes
+  std::vector<detail::TweenSlot*> activeTweens_;  // creation order, null holes
+  std::vector<detail::SequenceSlot*> activeSequences_;
   std::vector<uint32_t> pendingTweens_, pendingSequences_;  // killed while updating
   int liveTweens_ = 0;
   int liveSequences_ = 0;
   int updating_ = 0;
-  uint32_t tweenHoles_ = 0, sequenceHoles_ = 0;  // kTomb entries in the active lists
+  uint32_t tweenHoles_ = 0, sequenceHoles_ = 0;  // null entries in the active lists
 
   struct InvokeRecord {
     const Component* component;
@@ -214,9 +222,10 @@ float SpeedDistance(const TweenSlot& t);
 // Applies linear progress p in [0, 1]; calls onValue for Float tweens.
 void Apply(TweenSlot& t, float p);
 // Apply with the float case, the frame loop's common one, inline.
-inline void ApplyStep(TweenSlot& t, float p) {
+[[gnu::always_inline]] inline void ApplyStep(TweenSlot& t, float p) {
   if (t.kind == TweenKind::Float) {
-    float e = EaseValue(t.ease, p);
+    // p is in [0, 1] by construction here: no clamp.
+    float e = EaseCurve(t.ease, p);
     if (t.onValue) t.onValue(t.from.x * (1 - e) + t.to.x * e);
   } else {
     Apply(t, p);

@@ -47,7 +47,8 @@ bool TweenEngine::BeginTween(TweenSlot& t, double& dt) {
 }
 
 // Inline into the frame loop below: this is the per-tween cost of a frame.
-[[gnu::always_inline]] inline void TweenEngine::StepTween(uint32_t s, TweenSlot& t, double dt) {
+[[gnu::always_inline]] inline void TweenEngine::StepTween(TweenSlot& t, double dt) {
+  // Every kill bumps the generation, so comparing it tells whether a callback killed t.
   const uint32_t gen = t.gen;
   if (!t.running && !BeginTween(t, dt)) return;
   const double e = (t.elapsed += dt);
@@ -69,45 +70,40 @@ bool TweenEngine::BeginTween(TweenSlot& t, double& dt) {
     p = detail::LoopProgress(t, e);
   }
   detail::ApplyStep(t, p);
-  if (t.gen != gen || !t.alive) return;
+  if (t.gen != gen) return;
   if (t.hasOnUpdate) {
     t.onUpdate();
-    if (t.gen != gen || !t.alive) return;
+    if (t.gen != gen) return;
   }
-  if (done) CompleteTween(s);
+  if (done) CompleteTween(t.index);
 }
+
 void TweenEngine::Update(float scaledDt, float unscaledDt) {
   ++updating_;
+  const double sdt = scaledDt, udt = unscaledDt;
   // Items made by callbacks during this loop are appended past `n` and first run on
   // the next update, like any tween made during the frame.
   size_t n = activeTweens_.size();
   for (size_t i = 0; i < n; ++i) {
-    // The loop is bound by memory: fetch the two lines a step reads a few items ahead.
-    if (i + kPrefetch < n && activeTweens_[i + kPrefetch] != kTomb) {
-      const char* ahead = reinterpret_cast<const char*>(&T(activeTweens_[i + kPrefetch]));
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
+    // Fetch the two lines a step reads a few items ahead.
+    if (i + kPrefetch < n) {
+      if (const char* ahead = reinterpret_cast<const char*>(activeTweens_[i + kPrefetch])) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+      }
     }
-    uint32_t s = activeTweens_[i];
-    if (s == kTomb) continue;
-    TweenSlot& t = T(s);
-    if (t.complete) continue;
-    StepTween(s, t, t.ignoreTimeScale ? unscaledDt : scaledDt);
+    TweenSlot* t = activeTweens_[i];
+    if (!t || t->complete) continue;
+    StepTween(*t, t->ignoreTimeScale ? udt : sdt);
   }
   n = activeSequences_.size();
   for (size_t i = 0; i < n; ++i) {
-    uint32_t s = activeSequences_[i];
-    if (s == kTomb) continue;
-    const SequenceSlot& q = S(s);
-    if (q.complete) continue;
-    StepSequence(s, q.ignoreTimeScale ? unscaledDt : scaledDt);
+    const SequenceSlot* q = activeSequences_[i];
+    if (!q || q->complete) continue;
+    StepSequence(q->index, q->ignoreTimeScale ? udt : sdt);
   }
   --updating_;
-  if (updating_ == 0) {
-    if (tweenHoles_ > 0) Compact(activeTweens_, true);
-    if (sequenceHoles_ > 0) Compact(activeSequences_, false);
-    FlushPending();
-  }
+  if (updating_ == 0) Tidy();
 }
 
 void TweenEngine::CompleteTween(uint32_t s) {
