@@ -155,6 +155,7 @@ bool Prepare(benchmark::State& state, int& scene) {
   }
   scene = l.index;
   state.SetLabel(l.file);
+  state.counters["scene_index"] = l.index;
   return true;
 }
 
@@ -199,13 +200,14 @@ void BM_FrameCostFullCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCostFullCrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Game seconds per wall second over a whole level: boot, play to 3 s after the end
-// screen, as `parade simulate --until-end --autoplay` does.
+// Game seconds per wall second over a whole level: boot, then play to 3 s after the
+// end screen, as `parade simulate --until-end` does. The bot stands in for the input
+// file; its own thinking is timed apart, since a player's input costs the game nothing.
 void BM_SimulationSpeed(benchmark::State& state) {
   int scene = 0;
   if (!Prepare(state, scene)) return;
   long frames = 0;
-  double wall = 0;
+  double game = 0, withBot = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     Run run(scene);
@@ -213,17 +215,23 @@ void BM_SimulationSpeed(benchmark::State& state) {
       state.SkipWithError(run.error.c_str());
       return;
     }
+    game += std::chrono::duration<double>(Clock::now() - t0).count();
     long endAt = -1, f = 0;
     for (; f < kAttemptCapFrames && (endAt < 0 || f < endAt + 180); ++f) {
       if (run.Ended() && endAt < 0) endAt = f;
-      run.Frame();
+      if (run.game.screen() == app::Game::Screen::InGame) run.bot.BeforeFrame(run.game);
+      auto f0 = Clock::now();
+      run.game.Frame(kFrame);
+      game += std::chrono::duration<double>(Clock::now() - f0).count();
     }
-    wall += std::chrono::duration<double>(Clock::now() - t0).count();
+    withBot += std::chrono::duration<double>(Clock::now() - t0).count();
     frames += f;
   }
-  state.counters["game_seconds"] = static_cast<double>(frames) / 60.0;
-  state.counters["wall_seconds"] = wall;
-  state.counters["speed_x"] = wall > 0 ? (static_cast<double>(frames) / 60.0) / wall : 0;
+  const double gameSeconds = static_cast<double>(frames) / 60.0;
+  state.counters["game_seconds"] = gameSeconds;
+  state.counters["wall_seconds"] = game;
+  state.counters["speed_x"] = game > 0 ? gameSeconds / game : 0;
+  state.counters["with_bot_speed_x"] = withBot > 0 ? gameSeconds / withBot : 0;
 }
 BENCHMARK(BM_SimulationSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
 

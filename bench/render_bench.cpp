@@ -149,6 +149,7 @@ void BM_LargestLevelFrame(benchmark::State& state) {
     state.counters["draw_p50_ms"] = Percentile(drawMs, 0.5);
     state.counters["raster_p50_ms"] = Percentile(finishMs, 0.5);
     state.counters["instances"] = gl.renderer.stats().instances;
+    state.counters["triangles"] = gl.renderer.stats().triangles;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / static_cast<double>(ms.size());
     state.counters["max_draw_calls"] = maxDrawCalls;
     state.counters["budget_ms"] = 1000.0 / 60.0;

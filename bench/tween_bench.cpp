@@ -35,6 +35,18 @@ std::atomic<uint64_t> gAllocations{0};
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Over-aligned types (the engine's slots are cache-line aligned) come through these.
+[[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  std::size_t align = static_cast<std::size_t>(a);
+  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,7 +57,7 @@ constexpr int kFloatTweens = 5000;
 constexpr int kSequences = 3500;
 constexpr int kPerSequence = 3;
 constexpr int kAllocFrames = 600;  // frames run after each benchmark to count allocations
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 10;
 
 std::map<std::string, double> gNsPerTween;
 std::map<std::string, double> gAllocsPerFrame;
@@ -203,7 +215,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nper tween and frame:\n");
+  std::printf("\nper tween and frame (churn: per tween made, the frame's update included):\n");
   for (const auto& [name, ns] : gNsPerTween) std::printf("  %-24s %8.2f ns\n", name.c_str(), ns);
   std::printf("allocations per frame (%d frames after each run):\n", kAllocFrames);
   for (const auto& [name, n] : gAllocsPerFrame) std::printf("  %-24s %8.2f\n", name.c_str(), n);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // A real display: SDL video starts and its driver is not one of the windowless ones.
 bool HaveDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without X11 or Wayland there is nothing to probe (and probing prints noise).
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    return false;
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   std::string driver = render::VideoDriverName();
   bool real = driver != "offscreen" && driver != "dummy" && driver != "evdev";
@@ -54,8 +60,10 @@ int PlayHeadless(const PlayOptions& o) {
     if (!view.Capture(game, shot, viewError)) shot.clear();
   }
   game.Quit();
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", s.seconds);
   std::cout << "level " << s.level << ": " << s.outcome << ", hearts " << s.hearts << ", "
-            << s.seconds << " s; last frame: " << (shot.empty() ? "(none: " + viewError + ")" : shot)
+            << seconds << " s; last frame: " << (shot.empty() ? "(none: " + viewError + ")" : shot)
             << "\n";
   return 0;
 }
@@ -85,7 +93,10 @@ void SleepUntil(Uint64 deadline) {
 }  // namespace
 
 int RunPlay(const PlayOptions& o) {
-  if (!HaveDisplay()) return PlayHeadless(o);
+  // PARADE_PLAY_WINDOW=1 keeps the window loop even on a windowless driver, so the
+  // loop itself can be run offscreen.
+  const bool forceWindow = SDL_getenv("PARADE_PLAY_WINDOW") != nullptr;
+  if (!forceWindow && !HaveDisplay()) return PlayHeadless(o);
 
   // Touches arrive as finger events only; no synthetic mouse to filter twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

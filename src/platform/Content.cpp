@@ -241,6 +241,18 @@ class Builder {
   std::vector<PendingField> pending_;
 
  private:
+  // An integer inside the 32-bit range (JSON allows any size).
+  static bool ReadInt(const json& j, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) {
+      if (j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)) return false;
+    } else if (j.get<long long>() > INT32_MAX || j.get<long long>() < INT32_MIN) {
+      return false;
+    }
+    out = j.get<int>();
+    return true;
+  }
+
   static bool ReadVec3(const json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (int i = 0; i < 3; ++i)
@@ -307,8 +319,7 @@ class Builder {
     switch (f.kind) {
       case FieldKind::Int:
         if (!v.is_number_integer()) return bad("an integer");
-        if (v.get<long long>() > INT32_MAX || v.get<long long>() < INT32_MIN) return bad("an integer in range");
-        *static_cast<int*>(m) = v.get<int>();
+        if (!ReadInt(v, *static_cast<int*>(m))) return bad("an integer in range");
         return true;
       case FieldKind::Float:
         if (!v.is_number()) return bad("a number");
@@ -331,7 +342,8 @@ class Builder {
         return vec3(v, *static_cast<Vector3*>(m));
       case FieldKind::Enum: {
         if (v.is_number_integer()) {
-          int n = v.get<int>();
+          int n = 0;
+          if (!ReadInt(v, n)) return bad("one of the enumeration's values");
           for (auto& e : f.enumNames)
             if (e.second == n) {
               *static_cast<int*>(m) = n;
@@ -372,8 +384,9 @@ class Builder {
         auto& out = *static_cast<std::vector<int>*>(m);
         out.clear();
         for (auto& e : v) {
-          if (!e.is_number_integer()) return bad("a list of integers");
-          out.push_back(e.get<int>());
+          int n = 0;
+          if (!ReadInt(e, n)) return bad("a list of integers in range");
+          out.push_back(n);
         }
         return true;
       }

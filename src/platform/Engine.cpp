@@ -157,7 +157,6 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
     }
   }
   if (dying.empty()) return;
-  if (tweens_) tweens_->OnObjectsDestroyed();
   for (GameObject* g : dying)
     for (auto& c : g->components_) {
       if (c->awoken_) {
@@ -169,6 +168,8 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
       }
       c->destroyed_ = true;
     }
+  // After the hooks, so a tween a hook started on a dying object dies with it too.
+  if (tweens_) tweens_->OnObjectsDestroyed();
   // Detach the dying from living parents; children of dying objects go with them.
   for (GameObject* g : dying) {
     Transform* p = g->transform_.parent_;

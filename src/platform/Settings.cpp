@@ -32,8 +32,11 @@ bool Settings::Parse(const std::string& text, std::map<std::string, int>& out, s
       error = "value of \"" + k + "\" is not an integer";
       return false;
     }
-    auto n = v.get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+    // Unsigned JSON numbers above the signed range would wrap when read as signed.
+    bool tooBig = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(
+                                                                            std::numeric_limits<int>::max());
+    auto n = tooBig ? 0LL : v.get<long long>();
+    if (tooBig || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
       error = "value of \"" + k + "\" is out of range";
       return false;
     }

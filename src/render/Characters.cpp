@@ -50,7 +50,7 @@ Parts Limb(const Parts& body, vec3 pivot, float forward, float outward, bool lef
 }  // namespace
 
 void BuildChild(const CharacterPose& p, int variant, vec3 colour, const glm::mat4& world,
-                DrawLists& out) {
+                DrawLists& out, bool detail) {
   ChildSkin s = SkinFor(variant);
   if (!IsWhite(colour)) s.top = colour;
   const vec3 shoe(0.2f, 0.14f, 0.12f), white(0.97f), dark(0.08f);
@@ -69,7 +69,7 @@ void BuildChild(const CharacterPose& p, int variant, vec3 colour, const glm::mat
   upper.Box(vec3(0, 0.23f, 0), vec3(0.44f, 0.48f, 0.28f), s.top);
   upper.Box(vec3(0, 0.02f, 0), vec3(0.46f, 0.08f, 0.3f), s.trousers);
   // A scarf in the hat's colour: it is winter on this road.
-  upper.Box(vec3(0, 0.5f, 0), vec3(0.3f, 0.07f, 0.22f), s.hat);
+  if (detail) upper.Box(vec3(0, 0.5f, 0), vec3(0.3f, 0.07f, 0.22f), s.hat);
   for (int side = 0; side < 2; ++side) {
     bool left = side == 0;
     float x = left ? -0.29f : 0.29f;
@@ -80,6 +80,7 @@ void BuildChild(const CharacterPose& p, int variant, vec3 colour, const glm::mat
   }
   Parts head = upper.At(vec3(0, 0.55f, 0), vec3(p.headTilt, 0, -p.headRoll));
   head.Ball(vec3(0, 0.17f, 0), vec3(0.44f), s.skin);
+  if (detail) {
   head.Box(vec3(-0.08f, 0.2f, 0.2f), vec3(0.06f, 0.08f, 0.04f), dark);
   head.Box(vec3(0.08f, 0.2f, 0.2f), vec3(0.06f, 0.08f, 0.04f), dark);
   head.Ball(vec3(-0.13f, 0.1f, 0.17f), vec3(0.07f, 0.05f, 0.03f), vec3(1.0f, 0.55f, 0.55f));
@@ -89,6 +90,7 @@ void BuildChild(const CharacterPose& p, int variant, vec3 colour, const glm::mat
   head.Box(vec3(0, 0.06f, 0.21f), vec3(0.1f, 0.03f, 0.03f), vec3(0.6f, 0.15f, 0.15f));
   head.Box(vec3(-0.06f, 0.06f + 0.02f * curve, 0.205f), vec3(0.03f, 0.03f, 0.03f), vec3(0.6f, 0.15f, 0.15f));
   head.Box(vec3(0.06f, 0.06f + 0.02f * curve, 0.205f), vec3(0.03f, 0.03f, 0.03f), vec3(0.6f, 0.15f, 0.15f));
+  }
   switch (s.hairStyle) {
     case 0:
       head.Ball(vec3(0, 0.26f, -0.03f), vec3(0.47f, 0.32f, 0.45f), s.hair);
@@ -110,7 +112,8 @@ void BuildChild(const CharacterPose& p, int variant, vec3 colour, const glm::mat
   }
 }
 
-void BuildSanta(const CharacterPose& p, vec3 colour, const glm::mat4& world, DrawLists& out) {
+void BuildSanta(const CharacterPose& p, vec3 colour, const glm::mat4& world, DrawLists& out,
+                bool detail) {
   const vec3 red = IsWhite(colour) ? vec3(0.85f, 0.1f, 0.12f) : colour;
   const vec3 white(0.97f, 0.97f, 0.95f), black(0.08f), skin(1.0f, 0.8f, 0.66f),
       gold(0.98f, 0.78f, 0.2f), glove(0.1f, 0.45f, 0.2f);
@@ -133,8 +136,10 @@ void BuildSanta(const CharacterPose& p, vec3 colour, const glm::mat4& world, Dra
   upper.Ball(vec3(0, 0.22f, 0.1f), vec3(0.62f, 0.56f, 0.48f), red);
   upper.Box(vec3(0, 0.02f, 0), vec3(0.68f, 0.1f, 0.48f), white);
   upper.Box(vec3(0, 0.18f, 0.02f), vec3(0.7f, 0.09f, 0.52f), black);
-  upper.Box(vec3(0, 0.18f, 0.28f), vec3(0.14f, 0.11f, 0.02f), gold);
-  upper.Box(vec3(0, 0.35f, 0.31f), vec3(0.1f, 0.44f, 0.02f), white);
+  if (detail) {
+    upper.Box(vec3(0, 0.18f, 0.28f), vec3(0.14f, 0.11f, 0.02f), gold);
+    upper.Box(vec3(0, 0.35f, 0.31f), vec3(0.1f, 0.44f, 0.02f), white);
+  }
   for (int side = 0; side < 2; ++side) {
     bool left = side == 0;
     float x = left ? -0.4f : 0.4f;
@@ -150,11 +155,13 @@ void BuildSanta(const CharacterPose& p, vec3 colour, const glm::mat4& world, Dra
   head.Ball(vec3(-0.07f, 0.11f, 0.23f), vec3(0.14f, 0.07f, 0.07f), white);    // moustache
   head.Ball(vec3(0.07f, 0.11f, 0.23f), vec3(0.14f, 0.07f, 0.07f), white);
   head.Ball(vec3(0, 0.16f, 0.24f), vec3(0.09f), vec3(1.0f, 0.55f, 0.5f));     // nose
+  if (detail) {
   head.Box(vec3(-0.09f, 0.24f, 0.21f), vec3(0.06f, 0.07f, 0.04f), black);
   head.Box(vec3(0.09f, 0.24f, 0.21f), vec3(0.06f, 0.07f, 0.04f), black);
   float brow = p.sad > 0.5f ? 0.02f : 0.0f;
   head.Box(vec3(-0.09f, 0.3f + brow, 0.21f), vec3(0.1f, 0.03f, 0.04f), white);
   head.Box(vec3(0.09f, 0.3f + brow, 0.21f), vec3(0.1f, 0.03f, 0.04f), white);
+  }
   // The hat flops back and to the side.
   head.Cyl(vec3(0, 0.34f, 0), vec3(0.5f, 0.1f, 0.5f), white);
   Parts hat = head.At(vec3(0, 0.38f, 0), vec3(-18, 0, 12));

@@ -27,8 +27,12 @@ bool GlContext::Create(const ContextOptions& o, std::string& error) {
 
   struct Attempt { bool es; int major, minor; };
   const Attempt attempts[] = {{true, 3, 0}, {false, 3, 3}};
+  // PARADE_GL=core or =es keeps to one kind (to check the other dialect's shaders).
+  const char* only = SDL_getenv("PARADE_GL");
   std::string lastError = "no GL context";
   for (const Attempt& a : attempts) {
+    if (only && ((a.es && SDL_strcmp(only, "core") == 0) || (!a.es && SDL_strcmp(only, "es") == 0)))
+      continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);

@@ -46,7 +46,7 @@ void Explosion(vec3 o, float s, float t, float duration, DrawLists& out) {
   // The flash: a quick white-yellow bloom.
   if (t < 0.25f) {
     float f = t / 0.25f;
-    out.AddBillboard(o, (0.6f + 2.2f * f) * s, vec4(1.0f, 0.95f, 0.7f, 1 - f), Sprite::Soft);
+    out.AddBillboard(o, (0.9f + 3.0f * f) * s, vec4(1.0f, 0.95f, 0.7f, 1 - f), Sprite::Soft);
   }
   for (int i = 0; i < 26; ++i) {
     vec3 d = HashDirection(i, 11);
@@ -56,13 +56,13 @@ void Explosion(vec3 o, float s, float t, float duration, DrawLists& out) {
     vec3 p = o + (d * travel + vec3(0, -0.6f * t * t, 0)) * s;
     vec3 c = k < 0.3f ? glm::mix(vec3(1, 0.95f, 0.4f), vec3(1, 0.5f, 0.1f), k / 0.3f)
                       : glm::mix(vec3(1, 0.5f, 0.1f), vec3(0.35f, 0.3f, 0.3f), (k - 0.3f) / 0.7f);
-    out.AddBillboard(p, (0.38f - 0.25f * k) * s, vec4(c, 1 - k), Sprite::Soft);
+    out.AddBillboard(p, (0.6f - 0.35f * k) * s, vec4(c, 1 - k), Sprite::Soft);
   }
   for (int i = 0; i < 10; ++i) {
     vec3 d = HashDirection(i, 29);
     float travel = 0.8f * (1 - std::exp(-2.0f * t));
     vec3 p = o + (d * travel + vec3(0, 0.9f * t, 0)) * s;
-    out.AddBillboard(p, (0.35f + 0.5f * k) * s, vec4(0.45f, 0.45f, 0.5f, 0.6f * (1 - k)),
+    out.AddBillboard(p, (0.5f + 0.7f * k) * s, vec4(0.45f, 0.45f, 0.5f, 0.6f * (1 - k)),
                      Sprite::Soft);
   }
   for (int i = 0; i < 14; ++i) {

@@ -41,7 +41,7 @@ std::vector<float> Cube() {
   return v;
 }
 
-std::vector<float> Sphere() {
+std::vector<float> Sphere(bool subdivide = true) {
   // Icosahedron split once: 80 faces, round enough at the sizes drawn.
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
   std::vector<vec3> p = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
@@ -54,6 +54,10 @@ std::vector<float> Sphere() {
   auto s = [](vec3 a) { return glm::normalize(a) * 0.5f; };
   for (auto& face : f) {
     vec3 a = p[face[0]], b = p[face[1]], c = p[face[2]];
+    if (!subdivide) {
+      Tri(v, s(a), s(b), s(c));
+      continue;
+    }
     vec3 ab = (a + b) * 0.5f, bc = (b + c) * 0.5f, ca = (c + a) * 0.5f;
     Tri(v, s(a), s(ab), s(ca));
     Tri(v, s(b), s(bc), s(ab));
@@ -101,6 +105,8 @@ PrimitiveMesh Weld(const std::vector<float>& tris) {
   }
   return m;
 }
+
+PrimitiveMesh BuildFarSphere() { return Weld(Sphere(false)); }
 
 PrimitiveMesh BuildPrimitive(Prim p) {
   switch (p) {

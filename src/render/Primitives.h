@@ -17,5 +17,7 @@ struct PrimitiveMesh {
 };
 
 PrimitiveMesh BuildPrimitive(Prim p);
+// The sphere for far away: the plain icosahedron (20 faces instead of 80).
+PrimitiveMesh BuildFarSphere();
 
 }  // namespace render

@@ -73,20 +73,21 @@ void Road(const glm::mat4& world, const PropContext& ctx, DrawLists& out) {
   }
 }
 
-void Tree(const Parts& p, int variant, float time) {
+void Tree(const Parts& p, int variant, float time, bool detail) {
   const vec3 green(0.13f, 0.5f, 0.28f);
   p.Cyl(vec3(0, 0.3f, 0), vec3(0.25f, 0.6f, 0.25f), kDarkWood);
   for (int i = 0; i < 3; ++i) {
     float w = 1.7f - 0.45f * i, y = 0.9f + 0.7f * i;
     p.Cone(vec3(0, y, 0), vec3(w, 1.0f, w), green);
-    p.Cone(vec3(0, y + 0.32f, 0), vec3(w * 0.55f, 0.4f, w * 0.55f), kSnow);
+    if (detail) p.Cone(vec3(0, y + 0.32f, 0), vec3(w * 0.55f, 0.4f, w * 0.55f), kSnow);
   }
+  if (!detail) return;
   p.Ball(vec3(0, 3.05f, 0), vec3(0.22f), Glow(kGold));
   if (variant % 2 == 1) {
     static const std::array<vec3, 4> bulbs = {vec3(1, 0.25f, 0.25f), vec3(0.3f, 0.6f, 1),
                                               vec3(1, 0.85f, 0.3f), vec3(0.9f, 0.4f, 1)};
-    for (int i = 0; i < 8; ++i) {
-      float a = i * 2.4f, y = 0.8f + 0.25f * i, r = 0.7f - 0.07f * i;
+    for (int i = 0; i < 6; ++i) {
+      float a = i * 2.4f, y = 0.8f + 0.33f * i, r = 0.7f - 0.09f * i;
       bool lit = std::fmod(time * 2 + i * 0.37f, 1.0f) < 0.7f;
       vec3 c = bulbs[i % 4] * (lit ? 1.0f : 0.4f);
       p.Ball(vec3(r * std::cos(a), y, r * std::sin(a)), vec3(0.13f), Glow(c));
@@ -94,13 +95,14 @@ void Tree(const Parts& p, int variant, float time) {
   }
 }
 
-void Lamp(const Parts& p, float time) {
+void Lamp(const Parts& p, float time, bool detail) {
   const vec3 pole(0.15f, 0.25f, 0.22f);
-  p.Cyl(vec3(0, 0.15f, 0), vec3(0.35f, 0.3f, 0.35f), pole);
   p.Cyl(vec3(0, 1.8f, 0), vec3(0.12f, 3.4f, 0.12f), pole);
-  p.Box(vec3(0, 3.55f, 0), vec3(0.42f, 0.5f, 0.42f), pole);
   float flicker = 0.92f + 0.08f * std::sin(time * 7.0f);
   p.Box(vec3(0, 3.55f, 0), vec3(0.34f, 0.4f, 0.44f), Glow(vec3(1.0f, 0.85f, 0.5f) * flicker));
+  if (!detail) return;
+  p.Cyl(vec3(0, 0.15f, 0), vec3(0.35f, 0.3f, 0.35f), pole);
+  p.Box(vec3(0, 3.55f, 0), vec3(0.42f, 0.5f, 0.42f), pole);
   p.Cone(vec3(0, 3.95f, 0), vec3(0.55f, 0.3f, 0.55f), pole);
   p.Cone(vec3(0, 4.02f, 0), vec3(0.4f, 0.18f, 0.4f), kSnow);
   // A wreath with a red bow halfway up.
@@ -119,13 +121,16 @@ void Verge(const glm::mat4& world, const PropContext& ctx, DrawLists& out) {
     if (z < -s.length * 0.5f || z > s.length * 0.5f) continue;
     float x = -1.6f + 3.2f * Hash(i, 2), r = 0.5f + 0.7f * Hash(i, 3);
     p.Ball(vec3(x, 0.18f, z), vec3(r * 1.6f, r * 0.6f, r * 1.3f), kSnow);
-    if (i % 3 == 0) Tree(p.At(vec3(x * 0.5f, 0.15f, z + 1.5f), vec3(0, 90 * Hash(i, 4), 0))
-                             .Scaled(vec3(0.8f + 0.5f * Hash(i, 5))),
-                         i, ctx.time);
+    if (i % 3 == 0) {
+      Parts tree = p.At(vec3(x * 0.5f, 0.15f, z + 1.5f), vec3(0, 90 * Hash(i, 4), 0))
+                       .Scaled(vec3(0.8f + 0.5f * Hash(i, 5)));
+      bool near = glm::distance(tree.Point(vec3(0)), ctx.eye) < kDetailDistance;
+      Tree(tree, i, ctx.time, near);
+    }
   }
 }
 
-void ShopFront(const Parts& p, int variant, vec3 tint, float time) {
+void ShopFront(const Parts& p, int variant, vec3 tint, float time, bool detail) {
   static const std::array<vec3, 5> walls = {vec3(0.78f, 0.33f, 0.28f), vec3(0.95f, 0.88f, 0.72f),
                                             vec3(0.55f, 0.8f, 0.7f), vec3(0.55f, 0.7f, 0.92f),
                                             vec3(0.78f, 0.6f, 0.88f)};
@@ -139,6 +144,14 @@ void ShopFront(const Parts& p, int variant, vec3 tint, float time) {
   p.Box(vec3(0, 2.3f, -1.5f), vec3(5.0f, 4.6f, 3.0f), wall);
   p.Box(vec3(0, 0.2f, -1.45f), vec3(5.1f, 0.4f, 3.1f), wall * 0.7f);
   p.Box(vec3(0, 4.72f, -1.5f), vec3(5.3f, 0.3f, 3.3f), kSnow);
+  if (!detail) {
+    // From afar: lit windows, the door and the awning as one block.
+    p.Box(vec3(-0.9f, 1.45f, 0.05f), vec3(2.3f, 1.5f, 0.06f), Glow(window));
+    p.Box(vec3(1.5f, 1.1f, 0.05f), vec3(0.9f, 1.85f, 0.06f), vec3(0.45f, 0.2f, 0.15f));
+    p.Box(vec3(0, 3.75f, 0.05f), vec3(3.45f, 0.85f, 0.06f), Glow(window * 0.8f));
+    p.At(vec3(0, 2.7f, 0.45f), vec3(28, 0, 0)).Box(vec3(0), vec3(5.15f, 0.08f, 1.0f), awning);
+    return;
+  }
   p.Box(vec3(1.6f, 5.2f, -2.0f), vec3(0.5f, 0.9f, 0.5f), wall * 0.8f);
   p.Box(vec3(1.6f, 5.67f, -2.0f), vec3(0.6f, 0.12f, 0.6f), kSnow);
   // Shop window, door and the flat above.
@@ -157,17 +170,17 @@ void ShopFront(const Parts& p, int variant, vec3 tint, float time) {
   }
   // Striped awning, tilted down toward the street.
   Parts aw = p.At(vec3(0, 2.7f, 0.45f), vec3(28, 0, 0));
-  for (int i = 0; i < 8; ++i)
-    aw.Box(vec3(-2.25f + 0.643f * i, 0, 0), vec3(0.643f, 0.06f, 1.0f),
-           i % 2 ? kWhite : awning);
+  aw.Box(vec3(0, -0.005f, 0), vec3(5.15f, 0.05f, 1.0f), kWhite);
+  for (int i = 0; i < 4; ++i)
+    aw.Box(vec3(-2.25f + 1.286f * i, 0, 0), vec3(0.643f, 0.06f, 1.01f), awning);
   aw.Box(vec3(0, 0.06f, -0.1f), vec3(5.2f, 0.08f, 0.9f), kSnow);
   // Sign board, and a string of bulbs along the awning.
   p.Box(vec3(0, 3.2f, 0.06f), vec3(2.0f, 0.36f, 0.1f), awning * 0.8f);
   static const std::array<vec3, 3> bulbs = {vec3(1, 0.3f, 0.3f), vec3(1, 0.85f, 0.3f),
                                             vec3(0.3f, 0.9f, 0.4f)};
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 7; ++i) {
     bool lit = std::fmod(time * 1.5f + i * 0.33f, 1.0f) < 0.75f;
-    p.Ball(vec3(-2.4f + 0.53f * i, 2.45f, 0.95f), vec3(0.12f),
+    p.Ball(vec3(-2.4f + 0.8f * i, 2.45f, 0.95f), vec3(0.13f),
            Glow(bulbs[i % 3] * (lit ? 1.0f : 0.45f)));
   }
 }
@@ -222,7 +235,9 @@ void Gift(const Parts& p, int variant, vec3 tint) {
   p.Ball(vec3(0, top + 0.04f, 0), vec3(0.08f), ribbon * 0.9f);
 }
 
-void Bag(const Parts& p, vec3 tint) {
+void Bag(const Parts& outer, vec3 tint) {
+  // Kept small enough that Santa's hat shows over it from the camera behind him.
+  Parts p = outer.Scaled(vec3(0.78f));
   vec3 sack = Or(tint, vec3(0.6f, 0.38f, 0.2f));
   p.Ball(vec3(0, 0.38f, 0), vec3(0.8f, 0.75f, 0.7f), sack);
   p.Cone(vec3(0, 0.85f, 0), vec3(0.45f, 0.35f, 0.45f), sack * 0.9f);
@@ -328,28 +343,33 @@ void Gate(const Parts& p, vec3 tint) {
 }
 
 void Finish(const Parts& p, float time) {
-  const vec3 red(0.88f, 0.14f, 0.16f), carpet(0.75f, 0.1f, 0.15f);
-  // An arch over the road at z = 0 and a carpet ahead of it where the children gather.
+  const vec3 red(0.88f, 0.14f, 0.16f), carpet(0.75f, 0.1f, 0.15f), dark(0.1f);
+  // Candy-cane posts at z = 0 with checkered flags and only a string of lights across,
+  // so no banner ever hides the finale from the camera; a carpet ahead of the line
+  // where the children gather.
+  const float top = 5.0f;
   p.Box(vec3(0, 0.02f, 4.0f), vec3(3.6f, 0.04f, 8.0f), carpet);
   for (float x : {-1.55f, 1.55f}) p.Box(vec3(x, 0.03f, 4.0f), vec3(0.12f, 0.05f, 8.0f), kGold);
   for (int i = 0; i < 12; ++i)
     for (int r = 0; r < 2; ++r)
       p.Box(vec3(-1.65f + 0.3f * i, 0.01f, -0.15f + 0.3f * r), vec3(0.3f, 0.04f, 0.3f),
-            (i + r) % 2 ? kWhite : vec3(0.1f));
+            (i + r) % 2 ? kWhite : dark);
   for (float x : {-2.2f, 2.2f}) {
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < 10; ++k)
       p.Cyl(vec3(x, 0.25f + 0.5f * k, 0), vec3(0.32f, 0.5f, 0.32f), k % 2 ? kWhite : red);
-    p.Ball(vec3(x, 4.7f, 0), vec3(0.45f), kGold);
+    p.Ball(vec3(x, top + 0.3f, 0), vec3(0.45f), kGold);
+    // A checkered flag on the outer side of each post.
+    float out = x < 0 ? -1.0f : 1.0f;
+    for (int i = 0; i < 4; ++i)
+      for (int r = 0; r < 3; ++r)
+        p.Box(vec3(x + out * (0.35f + 0.25f * i), top - 0.35f - 0.25f * r, 0),
+              vec3(0.25f, 0.25f, 0.04f), (i + r) % 2 ? kWhite : dark);
   }
-  p.Box(vec3(0, 4.2f, 0), vec3(4.8f, 0.9f, 0.3f), red);
-  for (int i = 0; i < 14; ++i)
-    for (int r = 0; r < 2; ++r)
-      p.Box(vec3(-2.08f + 0.32f * i, 4.03f + 0.34f * r, 0.17f), vec3(0.32f, 0.34f, 0.04f),
-            (i + r) % 2 ? kWhite : vec3(0.1f));
-  p.Box(vec3(0, 4.7f, 0), vec3(4.9f, 0.1f, 0.4f), kSnow);
-  for (int i = 0; i < 12; ++i) {
+  p.Box(vec3(0, top - 0.1f, 0), vec3(4.4f, 0.04f, 0.04f), vec3(0.1f, 0.45f, 0.2f));
+  for (int i = 0; i < 11; ++i) {
     bool lit = std::fmod(time * 2.0f + i * 0.5f, 1.0f) < 0.6f;
-    p.Ball(vec3(-2.2f + 0.4f * i, 3.7f, 0.18f), vec3(0.12f),
+    float sag = 0.25f * (1 - std::pow((i - 5) / 5.0f, 2.0f));
+    p.Ball(vec3(-2.0f + 0.4f * i, top - 0.2f - sag, 0), vec3(0.16f),
            Glow((i % 2 ? vec3(1, 0.85f, 0.3f) : vec3(1, 0.35f, 0.3f)) * (lit ? 1.0f : 0.5f)));
   }
 }
@@ -386,7 +406,8 @@ bool BuildProp(std::string_view mesh, int variant, vec3 colour, const glm::mat4&
   else if (mesh == "verge") Verge(world, ctx, out);
   // The front faces local -z: a shop turned by -90 degrees on the left of the road
   // (+90 on the right) shows its windows to the street.
-  else if (mesh == "shopfront") ShopFront(p.At(vec3(0), vec3(0, 180, 0)), variant, colour, ctx.time);
+  else if (mesh == "shopfront")
+    ShopFront(p.At(vec3(0), vec3(0, 180, 0)), variant, colour, ctx.time, ctx.detail);
   else if (mesh == "shelf") Shelf(p, variant, colour);
   else if (mesh == "gift") Gift(p, variant, colour);
   else if (mesh == "bag") Bag(p, colour);
@@ -401,8 +422,8 @@ bool BuildProp(std::string_view mesh, int variant, vec3 colour, const glm::mat4&
   else if (mesh == "piece") p.Box(vec3(0), vec3(0.3f), Or(colour, kWood));
   else if (mesh == "box") p.Box(vec3(0), vec3(1), Or(colour, vec3(0.8f)));
   else if (mesh == "sphere") p.Ball(vec3(0), vec3(1), Or(colour, vec3(0.8f)));
-  else if (mesh == "tree") Tree(p, variant, ctx.time);
-  else if (mesh == "lamp") Lamp(p, ctx.time);
+  else if (mesh == "tree") Tree(p, variant, ctx.time, ctx.detail);
+  else if (mesh == "lamp") Lamp(p, ctx.time, ctx.detail);
   else return false;
   return true;
 }

@@ -33,8 +33,9 @@ const glm::vec3 kSkyAmbient(0.62f, 0.68f, 0.82f);
 const glm::vec3 kGroundAmbient(0.42f, 0.38f, 0.42f);
 const glm::vec3 kFogColor(0.78f, 0.86f, 0.96f);
 const glm::vec3 kSkyTop(0.36f, 0.56f, 0.9f);
-constexpr float kFogStart = 28, kFogEnd = 95;  // world units from the eye
-constexpr float kDrawRange = 100;              // world units ahead worth drawing
+constexpr float kFogStart = 25, kFogEnd = 82;  // world units from the eye
+constexpr float kDrawRange = 85;               // world units ahead worth drawing
+constexpr float kFarSphere = 18;               // beyond it spheres use 20 faces, not 80
 
 GLuint Compile(GLenum type, const char* header, const char* body, std::string& error) {
   GLuint s = gl::CreateShader(type);
@@ -113,6 +114,10 @@ struct Renderer::Impl {
          primInst[kPrimCount] = {};
   size_t primCap[kPrimCount] = {};
   GLsizei primIndices[kPrimCount] = {};
+  // Far spheres: their own mesh and instance buffer, drawn in one more call.
+  GLuint farVao = 0, farMesh = 0, farIndex = 0, farInst = 0;
+  size_t farCap = 0;
+  GLsizei farIndices = 0;
   GLuint quadMesh = 0;
   GLuint shadowVao = 0, shadowInst = 0, particleVao = 0, particleInst = 0;
   size_t shadowCap = 0, particleCap = 0;
@@ -144,10 +149,10 @@ Renderer::Impl::~Impl() {
   gl::DeleteBuffers(kPrimCount, primMesh);
   gl::DeleteBuffers(kPrimCount, primIndex);
   gl::DeleteBuffers(kPrimCount, primInst);
-  GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao};
-  gl::DeleteVertexArrays(4, vaos);
-  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo};
-  gl::DeleteBuffers(4, bufs);
+  GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao, farVao};
+  gl::DeleteVertexArrays(5, vaos);
+  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo, farMesh, farIndex, farInst};
+  gl::DeleteBuffers(7, bufs);
   if (atlas) gl::DeleteTextures(1, &atlas);
 }
 
@@ -184,6 +189,29 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
     gl::BindBuffer(GL_ARRAY_BUFFER, primInst[i]);
     primCap[i] = 64 * sizeof(Instance);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(primCap[i]), nullptr, GL_STREAM_DRAW);
+    for (int c = 0; c < 4; ++c) Attrib(1 + c, 3, 16, 3 * c, true);
+    Attrib(5, 4, 16, 12, true);
+  }
+
+  {
+    PrimitiveMesh mesh = BuildFarSphere();
+    farIndices = static_cast<GLsizei>(mesh.indices.size());
+    gl::GenVertexArrays(1, &farVao);
+    gl::GenBuffers(1, &farMesh);
+    gl::GenBuffers(1, &farIndex);
+    gl::GenBuffers(1, &farInst);
+    gl::BindVertexArray(farVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, farMesh);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.positions.size() * sizeof(float)),
+                   mesh.positions.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, farIndex);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                   mesh.indices.data(), GL_STATIC_DRAW);
+    Attrib(0, 3, 3, 0, false);
+    gl::BindBuffer(GL_ARRAY_BUFFER, farInst);
+    farCap = 64 * sizeof(Instance);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(farCap), nullptr, GL_STREAM_DRAW);
     for (int c = 0; c < 4; ++c) Attrib(1 + c, 3, 16, 3 * c, true);
     Attrib(5, 4, 16, 12, true);
   }
@@ -337,15 +365,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   gl::ClearColor(kFogColor.r, kFogColor.g, kFogColor.b, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Sky.
-  gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_BLEND);
-  gl::UseProgram(sky.id);
-  gl::Uniform3fv(sky.Loc("uTop"), 1, glm::value_ptr(kSkyTop));
-  gl::Uniform3fv(sky.Loc("uHorizon"), 1, glm::value_ptr(kFogColor));
-  gl::BindVertexArray(skyVao);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
 
   // Models: one instanced call per primitive shape. The shapes are closed, so their
   // back faces are culled; which screen winding is "front" depends on whether the
@@ -364,18 +384,52 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   gl::Uniform3fv(world.Loc("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
   const float fog[2] = {kFogStart, kFogEnd};
   gl::Uniform2fv(world.Loc("uFog"), 1, fog);
+  gl::Uniform3fv(world.Loc("uFogColor"), 1, glm::value_ptr(kFogColor));
   for (int i = 0; i < kPrimCount; ++i) {
-    const auto& inst = lists.prims[i];
+    auto& inst = lists.prims[i];
     if (inst.empty()) continue;
-    gl::BindVertexArray(primVao[i]);
-    Upload(primInst[i], primCap[i], inst.data(), inst.size() * sizeof(Instance));
-    gl::DrawElementsInstanced(GL_TRIANGLES, primIndices[i], GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(inst.size()));
-    ++stats.drawCalls;
+    // Near first: the rasteriser then skips most hidden fragments on the depth test.
+    auto depth = [&](const Instance& a) {
+      return glm::dot(glm::vec3(a.t[0], a.t[1], a.t[2]) - eye, forward);
+    };
+    std::sort(inst.begin(), inst.end(),
+              [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
     stats.instances += static_cast<int>(inst.size());
+    size_t near = inst.size();
+    if (static_cast<Prim>(i) == Prim::Sphere)
+      near = static_cast<size_t>(
+          std::partition_point(inst.begin(), inst.end(),
+                               [&](const Instance& a) { return depth(a) < kFarSphere; }) -
+          inst.begin());
+    if (near > 0) {
+      gl::BindVertexArray(primVao[i]);
+      Upload(primInst[i], primCap[i], inst.data(), near * sizeof(Instance));
+      gl::DrawElementsInstanced(GL_TRIANGLES, primIndices[i], GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(near));
+      ++stats.drawCalls;
+      stats.triangles += primIndices[i] / 3 * static_cast<int>(near);
+    }
+    if (near < inst.size()) {
+      gl::BindVertexArray(farVao);
+      Upload(farInst, farCap, inst.data() + near, (inst.size() - near) * sizeof(Instance));
+      gl::DrawElementsInstanced(GL_TRIANGLES, farIndices, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(inst.size() - near));
+      ++stats.drawCalls;
+      stats.triangles += farIndices / 3 * static_cast<int>(inst.size() - near);
+    }
   }
 
   gl::Disable(GL_CULL_FACE);
+
+  // The sky fills only what the world left empty: it is drawn at the far plane.
+  gl::DepthMask(GL_FALSE);
+  gl::UseProgram(sky.id);
+  gl::Uniform3fv(sky.Loc("uTop"), 1, glm::value_ptr(kSkyTop));
+  gl::Uniform3fv(sky.Loc("uHorizon"), 1, glm::value_ptr(kFogColor));
+  gl::BindVertexArray(skyVao);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);

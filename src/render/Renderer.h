@@ -19,6 +19,7 @@ class GlContext;
 struct FrameStats {
   int drawCalls = 0;
   int instances = 0;   // primitive instances of the 3D models
+  int triangles = 0;   // of the 3D models
   int billboards = 0;  // particles
   int uiQuads = 0;     // interface and label quads
 };

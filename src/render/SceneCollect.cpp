@@ -118,15 +118,17 @@ void SceneCollector::AddModel(const engine::Model& m) {
     float ahead = glm::dot(pos - view_->eye, view_->forward);
     if (ahead < -15.0f || ahead > view_->range) return;
   }
+  const bool detail = glm::distance(pos, view_->eye) < kDetailDistance;
   if (m.mesh == "child") {
-    BuildChild(PoseOf(m, CharacterKind::Child), m.variant, m.color, world, *out_);
+    BuildChild(PoseOf(m, CharacterKind::Child), m.variant, m.color, world, *out_, detail);
   } else if (m.mesh == "santa") {
-    BuildSanta(PoseOf(m, CharacterKind::Santa), m.color, world, *out_);
+    BuildSanta(PoseOf(m, CharacterKind::Santa), m.color, world, *out_, detail);
   } else {
     PropContext ctx;
     ctx.time = view_->time;
     ctx.eye = view_->eye;
     ctx.range = view_->range;
+    ctx.detail = detail;
     if (!BuildProp(m.mesh, m.variant, m.color, world, ctx, *out_)) {
       // Something visible in its place, and one line for the content author.
       if (unknownMeshes_.insert(m.mesh).second)

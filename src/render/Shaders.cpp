@@ -35,8 +35,11 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 oColor;
 void main() {
-  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  // Faces seen edge-on far away can give a zero cross product: no NaN from it.
   vec3 toEye = uEye - vWorld;
+  vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
+  float area = dot(face, face);
+  vec3 n = area > 1e-20 ? face * inversesqrt(area) : vec3(0.0, 1.0, 0.0);
   if (dot(n, toEye) < 0.0) n = -n;
   vec3 c = vColor.rgb;
   if (vColor.a < 1.5) {
@@ -135,7 +138,7 @@ out float vY;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vY = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

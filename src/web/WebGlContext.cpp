@@ -50,7 +50,10 @@ bool GlContext::Create(const ContextOptions& o, std::string& error) {
   a.alpha = false;
   a.depth = true;
   a.stencil = false;
-  a.antialias = true;
+  // Multisampling smooths the low-poly edges where pixels are large; at two or more
+  // drawing pixels per CSS pixel (every phone) they are small enough without it, and
+  // it would cost fill rate that a phone's browser needs for the frame.
+  a.antialias = emscripten_get_device_pixel_ratio() < 2.0;
   a.premultipliedAlpha = false;
   a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   a.failIfMajorPerformanceCaveat = false;

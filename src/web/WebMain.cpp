@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,7 +24,7 @@
 namespace web {
 namespace {
 
-// Packed with the build by tools/web (--preload-file).
+// Packed with the build (cmake/web.cmake, --preload-file).
 constexpr const char* kContentDir = "/content";
 constexpr const char* kFontFile = "/fonts/DejaVuSans-Bold.ttf";
 

@@ -74,12 +74,6 @@ void WebPointer::Attach(engine::PointerInput& input) {
   emscripten_set_touchcancel_callback(kCanvasSelector, this, EM_FALSE, OnTouch);
 }
 
-void WebPointer::Detach() {
-  if (input_ && source_ != Source::None) input_->Release();
-  input_ = nullptr;
-  source_ = Source::None;
-}
-
 glm::vec2 WebPointer::ToPixel(glm::vec2 client, glm::vec2 topLeft, glm::vec2 size, glm::vec2 pixels) {
   if (!(size.x > 0) || !(size.y > 0)) return {0, 0};
   glm::vec2 k = pixels / size;

@@ -15,8 +15,6 @@ class WebPointer {
  public:
   // Registers the html5 callbacks; events then feed `input` between frames.
   void Attach(engine::PointerInput& input);
-  // Stops feeding the game (the callbacks stay, doing nothing).
-  void Detach();
 
   // Drawing pixel, bottom-left origin, of a point in CSS pixels from the page's
   // top-left corner, for a canvas laid out at `rectTopLeft` with `rectSize` CSS pixels

@@ -36,6 +36,4 @@ bool WebStorage::SyncIfChanged() {
   return true;
 }
 
-void WebStorage::SyncNow() { parade_sync_data(); }
-
 }  // namespace web

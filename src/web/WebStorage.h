@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace web {
 
@@ -18,8 +19,6 @@ class WebStorage {
   // Starts a write-back to IndexedDB when the file changed since the last look.
   // Returns true when it did.
   bool SyncIfChanged();
-  // Starts a write-back whatever changed (the page is being hidden).
-  static void SyncNow();
 
  private:
   struct Stamp {

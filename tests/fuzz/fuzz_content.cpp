@@ -36,6 +36,9 @@ const engine::Registry& GameRegistry() {
 // Frames run after an accepted load: enough for Start and the first updates.
 constexpr int kFramesAfterLoad = 3;
 
+// PARADE_FUZZ_VERBOSE=1 says what became of each input (for writing seeds).
+const bool kVerbose = std::getenv("PARADE_FUZZ_VERBOSE") != nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,11 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng.SetPublisher(std::make_unique<engine::RecordingPublisher>(eng.events));
   std::string error;
   if (!eng.LoadSceneNow(0, &error)) {
+    if (kVerbose) std::fprintf(stderr, "refused: %s\n", error.c_str());
     if (error.empty()) Broken("a refused scene has no message", scene);
     if (!eng.Roots().empty()) Broken("a refused scene left objects behind", error);
     return 0;
   }
   if (eng.events.Count("scene-load") != 1) Broken("an accepted scene reported no load", scene);
   for (int i = 0; i < kFramesAfterLoad; ++i) eng.Frame(1.0f / 60.0f);
+  if (kVerbose) std::fprintf(stderr, "accepted: %zu objects\n", eng.objects().size());
   return 0;
 }

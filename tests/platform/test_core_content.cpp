@@ -74,6 +74,8 @@ TEST_F(ContentTest, BrokenFilesAreRefusedWithAMessageThatNamesTheFault) {
        "scene1.json: object A: component Model: field \"variant\": expected an integer"},
       {"float for int", R"({"objects": [{"name": "A", "components": [{"type": "Model", "variant": 1.5}]}]})",
        "field \"variant\": expected an integer"},
+      {"int past 32 bits", R"({"objects": [{"name": "A", "components": [{"type": "Model", "variant": 18446744073709551615}]}]})",
+       "field \"variant\": expected an integer in range"},
       {"bad vector", R"({"objects": [{"name": "A", "components": [{"type": "Model", "color": [1, 2]}]}]})",
        "field \"color\": expected [x, y, z]"},
       {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "CameraRig", "follow": "B/C"}]}]})",

@@ -53,6 +53,7 @@ TEST(SettingsStore, UnreadableFilesAreKeptAsideAndTheGameStartsEmpty) {
       {"string value", "{\"Hearts\": \"many\"}"},
       {"float value", "{\"Hearts\": 1.5}"},
       {"out of range", "{\"Hearts\": 99999999999}"},
+      {"unsigned past the range", "{\"Hearts\": 18446744073709551615}"},
   };
   for (auto& c : cases) {
     std::string dir = TempDir(), path = dir + "/settings.json";

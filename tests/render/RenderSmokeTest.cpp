@@ -164,7 +164,6 @@ TEST(RenderLevel, LevelOneRendersAndItsProgressBarMoves) {
     game.Frame();
   }
   ASSERT_GE(ui->progressLineImage->fillAmount, 0.1f) << "no item picked up in a minute";
-  fprintf(stderr, "DEBUG frame %ld fill %f\n", game.frame(), ui->progressLineImage->fillAmount);
   std::vector<uint8_t> later = RenderPixels(game.eng(), w, h);
   const engine::Image* bar = ui->progressLineImage;
   render::CanvasScale cs = render::CanvasScale::For(glm::vec2(w, h));

@@ -137,6 +137,30 @@ TEST_P(LookAtTween, EndsFacingThePoint) {
 INSTANTIATE_TEST_SUITE_P(Tween, LookAtTween, ::testing::ValuesIn(kLooks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Tweens step in creation order: of two look-ats started together, the later one
+// sets the facing (Santa turning toward each child in turn).
+TEST_F(TweenTest, LaterTweenOnTheSamePropertyWins) {
+  Transform& t = Obj("Santa");
+  tw::LookAt(t, {10, 0, 0}, 0.2f);
+  tw::LookAt(t, {-10, 0, 0}, 0.2f);
+  Step(12);
+  EXPECT_LT(AngleDeg(t.rotation(), FromEuler({0, 270, 0})), 0.05f);
+}
+
+// The gate's spin: an endless restart of a full added turn keeps turning, each loop
+// from the same start, with the default ease inside each turn.
+TEST_F(TweenTest, EndlessAddedTurnRestartsFromItsStart) {
+  Transform& gate = Obj("Gate");
+  gate.SetLocalEulerAngles({0, 30, 0});
+  tw::RotateLocal(gate, {0, 360, 0}, 0.5f, RotateMode::LocalAxisAdd).SetLoops(-1);
+  for (int turn = 0; turn < 4; ++turn) {
+    Step(15);  // half a turn in time, three quarters with out-quad
+    EXPECT_LT(AngleDeg(gate.localRotation(), FromEuler({0, 30 + 270, 0})), 0.05f) << "turn " << turn;
+    Step(15);
+    EXPECT_LT(AngleDeg(gate.localRotation(), FromEuler({0, 30, 0})), 0.05f) << "turn " << turn;
+  }
+}
+
 TEST_F(TweenTest, LookAtReadsThePositionWhenItStarts) {
   Transform& t = Obj("Gift");
   tw::LookAt(t, {0, 0, 10}, 0.2f, true);

@@ -7,7 +7,7 @@
 // Environment: PARADE_WEB_DIR (the build, default build-web/), PARADE_WEB_SHOT (the
 // screenshot, default PARADE_WEB_DIR/web-test/web.png), CHROMIUM (default: chromium
 // on PATH).
-import { test } from 'node:test';
+import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync, existsSync } from 'node:fs';
@@ -92,83 +92,100 @@ async function pictureStats(page, png) {
   }, png.toString('base64'));
 }
 
-test('the web build plays in a phone browser', async (t) => {
-  assert.ok(existsSync(join(buildDir, 'index.html')) && existsSync(join(buildDir, 'parade.wasm')),
-    `no web build in ${buildDir} (run tools/web)`);
-  const server = await startServer(buildDir, 0);
-  const url = `http://127.0.0.1:${server.address().port}/?seed=7`;
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+describe('the web build in a phone browser', () => {
+  let server, browser, context, page, cdp;
   const log = [];
-  try {
-    const context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    const page = await context.newPage();
+  // Steps share one page; after a failure the later ones are skipped, not failed.
+  let broken = null;
+  const step = (name, fn) => it(name, async (t) => {
+    if (broken) {
+      t.skip(`after: ${broken}`);
+      return;
+    }
+    try {
+      await fn();
+    } catch (e) {
+      broken = name;
+      console.log(`--- the page's last console lines ---\n${log.slice(-60).join('\n')}`);
+      throw e;
+    }
+  });
+
+  before(async () => {
+    assert.ok(existsSync(join(buildDir, 'index.html')) && existsSync(join(buildDir, 'parade.wasm')),
+      `no web build in ${buildDir} (run tools/web)`);
+    server = await startServer(buildDir, 0);
+    browser = await chromium.launch({
+      executablePath: chromiumPath,
+      headless: true,
+      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'],
+    });
+    context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    page = await context.newPage();
     page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
-    const cdp = await context.newCDPSession(page);
+    cdp = await context.newCDPSession(page);
+  });
 
-    await t.test('boots and draws the first frame behind the start overlay', async () => {
-      await page.goto(url);
-      await waitReady(page);
-      const canvas = await hook(page, () => {
-        const c = document.getElementById('canvas');
-        return { w: c.width, h: c.height, scrollable: document.scrollingElement.scrollHeight > innerHeight };
-      });
-      assert.deepEqual(canvas, { w: PHONE.width * 2, h: PHONE.height * 2, scrollable: false });
-      await tapToStart(page);
-      // The detector ignores swipes for its first second.
-      await waitFrames(page, 90);
-    });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
 
-    await t.test('recognises a swipe up and a swipe left made with touch events', async () => {
-      const x = PHONE.width / 2, y = PHONE.height * 0.6;
-      await swipe(page, cdp, { x, y }, { x, y: y - PHONE.height * 0.3 });
-      // One second of cooldown between swipes on the same axis; the axes are apart,
-      // but the wait keeps the two swipes clearly separate.
-      await waitFrames(page, 70);
-      await swipe(page, cdp, { x: x + PHONE.width * 0.25, y }, { x: x - PHONE.width * 0.25, y });
-      const swipes = await hook(page, () => window.parade.swipes);
-      assert.ok(swipes.includes('up'), `swipes seen: ${JSON.stringify(swipes)}`);
-      assert.ok(swipes.includes('left'), `swipes seen: ${JSON.stringify(swipes)}`);
+  step('boots and draws the first frame behind the start overlay', async () => {
+    await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`);
+    await waitReady(page);
+    const canvas = await hook(page, () => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, scrollable: document.scrollingElement.scrollHeight > innerHeight };
     });
+    assert.deepEqual(canvas, { w: PHONE.width * 2, h: PHONE.height * 2, scrollable: false });
+    await tapToStart(page);
+    // The detector ignores swipes for its first second.
+    await waitFrames(page, 90);
+  });
 
-    await t.test('a stored setting survives a reload', async () => {
-      const before = await hook(page, () => ({ settings: window.parade.settings, button: window.parade.vibrationButton,
-        icon: window.parade.vibrationIcon, persistent: window.parade.persistent }));
-      assert.ok(before.persistent, 'the settings folder is not backed by IndexedDB');
-      assert.ok(before.button, 'the vibration switch is not on screen');
-      assert.equal(before.icon, 'on');
-      await tapAt(page, cdp, before.button);
-      await page.waitForFunction(() => window.parade.settings.Vibration === 1 && window.parade.syncs > 0 && !window.parade.syncPending,
-        null, { timeout: FRAMES_MS });
-      await page.reload();
-      await waitReady(page);
-      const after = await hook(page, () => ({ settings: window.parade.settings, icon: window.parade.vibrationIcon }));
-      assert.equal(after.settings.Vibration, 1, `settings after reload: ${JSON.stringify(after.settings)}`);
-      assert.equal(after.icon, 'off');
-      for (const key of ['LastLevel', 'LevelLoop', 'Hearts'])
-        assert.equal(after.settings[key] ?? 0, before.settings[key] ?? 0, `${key} changed across the reload`);
-    });
+  step('recognises a swipe up and a swipe left made with touch events', async () => {
+    const x = PHONE.width / 2, y = PHONE.height * 0.6;
+    await swipe(page, cdp, { x, y }, { x, y: y - PHONE.height * 0.3 });
+    // The axes keep separate cooldowns; the wait keeps the two swipes clearly apart.
+    await waitFrames(page, 70);
+    await swipe(page, cdp, { x: x + PHONE.width * 0.25, y }, { x: x - PHONE.width * 0.25, y });
+    const swipes = await hook(page, () => window.parade.swipes);
+    assert.ok(swipes.includes('up'), `swipes seen: ${JSON.stringify(swipes)}`);
+    assert.ok(swipes.includes('left'), `swipes seen: ${JSON.stringify(swipes)}`);
+  });
 
-    await t.test('draws a picture that is not blank', async () => {
-      await tapToStart(page);
-      await waitFrames(page, 120);
-      const png = await page.screenshot({ type: 'png' });
-      mkdirSync(dirname(shotPath), { recursive: true });
-      writeFileSync(shotPath, png);
-      const stats = await pictureStats(page, png);
-      assert.ok(stats.colours >= 24 && stats.topShare < 0.8, `blank-looking picture ${JSON.stringify(stats)} (${shotPath})`);
-    });
-    await context.close();
-  } catch (e) {
-    console.log(log.slice(-60).join('\n'));
-    throw e;
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  step('keeps a stored setting across a reload', async () => {
+    const before = await hook(page, () => ({ settings: window.parade.settings, button: window.parade.vibrationButton,
+      icon: window.parade.vibrationIcon, persistent: window.parade.persistent }));
+    assert.ok(before.persistent, 'the settings folder is not backed by IndexedDB');
+    assert.ok(before.button, 'the vibration switch is not on screen');
+    assert.equal(before.icon, 'on');
+    await tapAt(page, cdp, before.button);
+    await page.waitForFunction(() => window.parade.settings.Vibration === 1 && window.parade.syncs > 0 && !window.parade.syncPending,
+      null, { timeout: FRAMES_MS });
+    // What IndexedDB holds now; the game plays on until the reload and may store more
+    // (hearts), never less.
+    const stored = await hook(page, () => window.parade.settings);
+    await page.reload();
+    await waitReady(page);
+    const after = await hook(page, () => ({ settings: window.parade.settings, icon: window.parade.vibrationIcon }));
+    assert.equal(after.settings.Vibration, 1, `settings after the reload: ${JSON.stringify(after.settings)}`);
+    assert.equal(after.icon, 'off');
+    for (const key of ['LastLevel', 'LevelLoop', 'Hearts'])
+      assert.ok((after.settings[key] ?? 0) >= (stored[key] ?? 0),
+        `${key} went back across the reload: ${JSON.stringify(stored)} then ${JSON.stringify(after.settings)}`);
+  });
+
+  step('draws a picture that is not blank', async () => {
+    await tapToStart(page);
+    await waitFrames(page, 120);
+    const png = await page.screenshot({ type: 'png' });
+    mkdirSync(dirname(shotPath), { recursive: true });
+    writeFileSync(shotPath, png);
+    const stats = await pictureStats(page, png);
+    assert.ok(stats.colours >= 24 && stats.topShare < 0.8, `blank-looking picture ${JSON.stringify(stats)} (${shotPath})`);
+  });
 });

@@ -1,11 +1,12 @@
 // The bot's decisions: pick the lane and the floor the road ahead asks for.
 //
-// Each frame it rates every (lane, seat floor) pair by what the crowd and Santa would
-// meet there within a short horizon: gifts and bombs Santa's colliders would touch,
-// children a spawner would add, children an obstacle (or a rolling cart, where it will
-// be) would knock out. It then steps toward the best pair with ordinary swipes, one
-// lane at a time, never into a lane with an obstacle right beside the crowd and never
-// across a side the road has blocked.
+// The road ahead is cut into segments along z. For each segment and each (lane, seat
+// floor) the bot rates what the crowd and Santa would meet there: gifts and bombs
+// Santa's colliders would touch, children a spawner would add, children an obstacle
+// (or a cart, where it will have rolled to) would knock out. A small dynamic program
+// then finds the best way through, moving at most one lane and one floor per segment
+// (a segment is as long as a swipe's cooldown), never across a side a road area
+// blocks; the bot makes the first move of that plan with an ordinary swipe.
 #include "app/core/Bot.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ constexpr float kFloorStepCost = 0.2f;
 constexpr float kLaterCost = 0.02f;     // per segment: of two equal plans, move sooner
 constexpr int kCooldownMarginFrames = 4;
 constexpr int kMaxSegments = 24;
+constexpr long kPlanEveryFrames = 3;
 
 struct Box {
   Vector3 min{0}, max{0};
@@ -65,12 +67,12 @@ Box WorldBox(const engine::Collider* c) {
   Vector3 half(0);
   if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) half = bc->size * 0.5f;
   else if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) half = Vector3(sc->radius);
-  const engine::Transform& t = c->transform();
+  const engine::Matrix4 m = c->transform().LocalToWorld();
   b.min = Vector3(1e9f);
   b.max = Vector3(-1e9f);
   for (int i = 0; i < 8; ++i) {
     Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-    Vector3 w = t.TransformPoint(c->center + corner);
+    Vector3 w = Vector3(m * glm::vec4(c->center + corner, 1.0f));
     b.min = glm::min(b.min, w);
     b.max = glm::max(b.max, w);
   }
@@ -222,97 +224,71 @@ struct Road {
   }
 };
 
-struct Obstacle {
-  Box hit;
-  int health = 1;
-  const Cart* cart = nullptr;
-};
+enum Kind { kGift = 1, kBomb, kSpawner, kBaskets, kBoxes, kGate, kCart, kArea };
+
+using Watched = Bot::Watched;
 
 class Rater {
  public:
-  Rater(engine::Engine& e, const View& v, Road& road, std::map<const Cart*, float>& cartStart)
-      : e_(e), v_(v), road_(road), cartStart_(cartStart) {}
+  Rater(const View& v, Road& road, std::map<const Cart*, float>& cartStart)
+      : v_(v), road_(road), cartStart_(cartStart) {}
 
-  void Rate() {
-    Pickables();
-    Spawners();
-    Obstacles();
-    Areas();
-  }
-
- private:
-  void Pickables() {
-    auto rate = [&](const engine::Collider* c, float value) {
-      if (!c || !c->IsLive()) return;
-      const Box b = WorldBox(c);
-      // Santa rides santaZOffset along the road from the crowd's origin.
-      const float at = 0.5f * (b.min.z + b.max.z) - v_.santaZOffset;
-      const float w = v_.Weight(at);
-      for (int l = 0; l < 3; ++l)
-        for (int f = 0; f < 2; ++f)
-          if (SantaTouches(v_, l, f, b)) road_.AddAt(at, l, f, value * w);
-    };
-    std::vector<Gift*> gifts;
-    e_.FindObjectsOfType(gifts);
-    for (Gift* g : gifts) rate(g->collider, kGiftValue);
-    std::vector<Bomb*> bombs;
-    e_.FindObjectsOfType(bombs);
-    for (Bomb* b : bombs) rate(b->collider, kBombValue);
-  }
-
-  void Spawners() {
-    std::vector<Spawner*> spawners;
-    e_.FindObjectsOfType(spawners);
-    for (Spawner* s : spawners) {
-      if (!s->spawnerCollider || !s->spawnerCollider->IsLive()) continue;
-      const Box b = WorldBox(s->spawnerCollider);
-      const int gain = std::min(static_cast<int>(s->childrenToSpawn.size()), std::max(0, v_.freePoints));
-      const float at = b.min.z - v_.trigger.max.z;
-      for (int l = 0; l < 3; ++l) {
-        const float x = v_.LaneX(l);
-        if (Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x))
-          for (int f = 0; f < 2; ++f) road_.AddAt(at, l, f, kChildValue * gain * v_.Weight(at));
+  void Rate(const std::vector<Watched>& watched) {
+    for (const Watched& w : watched) {
+      // Road objects stay where they were placed; far ones are not looked at closely.
+      if (w.z < v_.crowdZ - 16.0f || w.z > v_.crowdZ + kHorizon + 16.0f) continue;
+      if (!w.collider->IsLive()) continue;
+      switch (w.kind) {
+        case kGift: Pickable(*w.collider, kGiftValue); break;
+        case kBomb: Pickable(*w.collider, kBombValue); break;
+        case kSpawner: Spawn(*static_cast<const Spawner*>(w.owner)); break;
+        case kBaskets: Obstacle(*w.collider, static_cast<const Baskets*>(w.owner)->health, nullptr); break;
+        case kBoxes: Obstacle(*w.collider, static_cast<const Boxes*>(w.owner)->health, nullptr); break;
+        case kGate: Obstacle(*w.collider, static_cast<const Gate*>(w.owner)->health, nullptr); break;
+        case kCart: {
+          const Cart* cart = static_cast<const Cart*>(w.owner);
+          if (!cart->_triggered && cart->objectToMove && !cartStart_.count(cart))
+            cartStart_[cart] = cart->objectToMove->position().x;
+          Obstacle(*w.collider, cart->health, cart);
+          break;
+        }
+        case kArea: Area(*w.collider, *static_cast<const IInteractArea*>(w.owner)); break;
+        default: break;
       }
     }
   }
 
-  void Collect(std::vector<Obstacle>& out) {
-    auto add = [&](const engine::Collider* hit, int health, const Cart* cart) {
-      if (!hit || !hit->IsLive()) return;
-      Obstacle o;
-      o.hit = WorldBox(hit);
-      o.health = health;
-      o.cart = cart;
-      out.push_back(o);
-    };
-    std::vector<Baskets*> baskets;
-    e_.FindObjectsOfType(baskets);
-    for (Baskets* b : baskets) add(b->hitCollider, b->health, nullptr);
-    std::vector<Boxes*> boxes;
-    e_.FindObjectsOfType(boxes);
-    for (Boxes* b : boxes) add(b->hitCollider, b->health, nullptr);
-    std::vector<Gate*> gates;
-    e_.FindObjectsOfType(gates);
-    for (Gate* g : gates) add(g->hitCollider, g->health, nullptr);
-    std::vector<Cart*> carts;
-    e_.FindObjectsOfType(carts);
-    for (Cart* c : carts) {
-      if (!c->_triggered && c->objectToMove && !cartStart_.count(c))
-        cartStart_[c] = c->objectToMove->position().x;
-      add(c->hitCollider, c->health, c);
+ private:
+  void Pickable(const engine::Collider& c, float value) {
+    const Box b = WorldBox(&c);
+    // Santa rides santaZOffset along the road from the crowd's origin.
+    const float at = 0.5f * (b.min.z + b.max.z) - v_.santaZOffset;
+    const float w = v_.Weight(at);
+    for (int l = 0; l < 3; ++l)
+      for (int f = 0; f < 2; ++f)
+        if (SantaTouches(v_, l, f, b)) road_.AddAt(at, l, f, value * w);
+  }
+
+  void Spawn(const Spawner& s) {
+    const Box b = WorldBox(s.spawnerCollider);
+    const int gain = std::min(static_cast<int>(s.childrenToSpawn.size()), std::max(0, v_.freePoints));
+    const float at = b.min.z - v_.trigger.max.z;
+    for (int l = 0; l < 3; ++l) {
+      const float x = v_.LaneX(l);
+      if (Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x))
+        for (int f = 0; f < 2; ++f) road_.AddAt(at, l, f, kChildValue * static_cast<float>(gain) * v_.Weight(at));
     }
   }
 
   // The x range a cart's hit volume sweeps while the crowd passes it: it rolls from
   // where it stood to the mirror x once the crowd's trigger meets the cart's own.
-  void CartSweep(const Obstacle& o, float& x0, float& x1) {
-    const Cart& cart = *o.cart;
-    const float half = 0.5f * (o.hit.max.x - o.hit.min.x);
-    const float now = 0.5f * (o.hit.max.x + o.hit.min.x);
+  void CartSweep(const Cart& cart, const Box& hit, float& x0, float& x1) {
+    const float half = 0.5f * (hit.max.x - hit.min.x);
+    const float now = 0.5f * (hit.max.x + hit.min.x);
     auto it = cartStart_.find(&cart);
     const float start = it != cartStart_.end() ? it->second : now;
     const float rollTime = std::fabs(2.0f * start) / std::max(0.1f, cart.speedOfMovement);
-    float triggerZ = o.hit.min.z;
+    float triggerZ = hit.min.z;
     for (int i = 0; i < cart.transform().childCount(); ++i) {
       auto* c = cart.transform().GetChild(i)->gameObject().GetComponent<engine::Collider>();
       if (!c || c == cart.hitCollider) continue;
@@ -320,8 +296,8 @@ class Rater {
     }
     const float front = v_.trigger.max.z;
     const float tTrigger = cart._triggered ? 0.0f : (triggerZ - v_.crowdZ - front) / v_.speed;
-    const float tArrive = (o.hit.min.z - v_.crowdZ - 1.0f) / v_.speed;
-    const float tLeave = (o.hit.max.z - v_.crowdZ + 1.0f) / v_.speed;
+    const float tArrive = (hit.min.z - v_.crowdZ - 1.0f) / v_.speed;
+    const float tLeave = (hit.max.z - v_.crowdZ + 1.0f) / v_.speed;
     x0 = 1e9f;
     x1 = -1e9f;
     for (int i = 0; i <= 6; ++i) {
@@ -339,61 +315,85 @@ class Rater {
     }
   }
 
-  void Obstacles() {
-    std::vector<Obstacle> all;
-    Collect(all);
+  void Obstacle(const engine::Collider& c, int health, const Cart* cart) {
+    const Box hit = WorldBox(&c);
+    float x0 = hit.min.x, x1 = hit.max.x;
+    if (cart) CartSweep(*cart, hit, x0, x1);
+    const float w = std::max(0.5f, v_.Weight(hit.min.z));
     // Children stand about half a unit ahead of and behind the crowd's origin.
-    const float reach = 0.9f;
-    for (const Obstacle& o : all) {
-      float x0 = o.hit.min.x, x1 = o.hit.max.x;
-      if (o.cart) CartSweep(o, x0, x1);
-      const float w = std::max(0.5f, v_.Weight(o.hit.min.z));
-      for (int l = 0; l < 3; ++l)
-        for (int f = 0; f < 2; ++f)
-          if (ChildrenTouch(v_, l, f, x0, x1, o.hit))
-            road_.AddOver(o.hit.min.z - reach, o.hit.max.z + reach, l, f, ObstacleCost(v_, o.health) * w);
-    }
+    const float reach = 1.3f;
+    for (int l = 0; l < 3; ++l)
+      for (int f = 0; f < 2; ++f)
+        if (ChildrenTouch(v_, l, f, x0, x1, hit))
+          road_.AddOver(hit.min.z - reach, hit.max.z + reach, l, f, ObstacleCost(v_, health) * w);
   }
 
   // Road areas (dividers, shelves) refuse lane changes toward their side while the
   // crowd's trigger overlaps them.
-  void Areas() {
-    std::vector<engine::Collider*> colliders;
-    e_.FindObjectsOfType(colliders);
-    for (engine::Collider* c : colliders) {
-      if (!c->IsLive() || !c->CompareTag("InteractArea")) continue;
-      engine::Transform* parent = c->transform().parent();
-      IInteractArea* area = parent ? dynamic_cast<IInteractArea*>(parent->gameObject().GetComponent<RoadObstacle>()) : nullptr;
-      if (!area && parent) area = parent->gameObject().GetComponent<StoreShelf>();
-      if (!area) continue;
-      const Box b = WorldBox(c);
-      const float ax = area->XPosition();
-      for (int k = 1; k < road_.count; ++k) {
-        const float z = road_.z0[k];
-        if (!Overlap1(z + v_.trigger.min.z, z + v_.trigger.max.z, b.min.z, b.max.z)) continue;
-        for (int l = 0; l < 3; ++l) {
-          const float x = v_.LaneX(l);
-          if (!Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x)) continue;
-          if (ax <= x) road_.blocked[k][l][0] = true;
-          if (ax >= x) road_.blocked[k][l][1] = true;
-        }
+  void Area(const engine::Collider& c, const IInteractArea& area) {
+    const Box b = WorldBox(&c);
+    const float ax = area.XPosition();
+    for (int k = 1; k < road_.count; ++k) {
+      const float z = road_.z0[k];
+      if (!Overlap1(z + v_.trigger.min.z, z + v_.trigger.max.z, b.min.z, b.max.z)) continue;
+      for (int l = 0; l < 3; ++l) {
+        const float x = v_.LaneX(l);
+        if (!Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x)) continue;
+        if (ax <= x) road_.blocked[k][l][0] = true;
+        if (ax >= x) road_.blocked[k][l][1] = true;
       }
     }
   }
 
-  engine::Engine& e_;
   const View& v_;
   Road& road_;
   std::map<const Cart*, float>& cartStart_;
 };
 
+template <class T>
+void WatchAll(engine::Engine& e, int kind, std::vector<Watched>& out, engine::Collider* T::*field) {
+  std::vector<T*> all;
+  e.FindObjectsOfType(all);
+  for (T* t : all) {
+    const engine::Collider* c = t->*field;
+    if (c) out.push_back({c, t, kind, c->transform().position().z});
+  }
+}
+
 }  // namespace
+
+void Bot::Gather(Game& game) {
+  engine::Engine& e = game.eng();
+  watched_.clear();
+  WatchAll<Gift>(e, kGift, watched_, &Gift::collider);
+  WatchAll<Bomb>(e, kBomb, watched_, &Bomb::collider);
+  WatchAll<Spawner>(e, kSpawner, watched_, &Spawner::spawnerCollider);
+  WatchAll<Baskets>(e, kBaskets, watched_, &Baskets::hitCollider);
+  WatchAll<Boxes>(e, kBoxes, watched_, &Boxes::hitCollider);
+  WatchAll<Gate>(e, kGate, watched_, &Gate::hitCollider);
+  WatchAll<Cart>(e, kCart, watched_, &Cart::hitCollider);
+  std::vector<engine::Collider*> colliders;
+  e.FindObjectsOfType(colliders);
+  for (engine::Collider* c : colliders) {
+    if (!c->CompareTag("InteractArea")) continue;
+    engine::Transform* parent = c->transform().parent();
+    if (!parent) continue;
+    const IInteractArea* area = parent->gameObject().GetComponent<RoadObstacle>();
+    if (!area) area = parent->gameObject().GetComponent<StoreShelf>();
+    if (area) watched_.push_back({c, area, kArea, c->transform().position().z});
+  }
+  gatheredAt_ = game.frame();
+}
 
 void Bot::OnSceneLoaded() {
   swipeFrame_ = -1;
   lastXSwipe_ = lastYSwipe_ = -100000;
   targetLane_ = targetFloor_ = -1;
   cartStartX_.clear();
+  watched_.clear();
+  gatheredAt_ = -100000;
+  crowd_ = nullptr;
+  lastCrowdZ_ = 0;
 }
 
 void Bot::StartSwipe(Game& game, float dx, float dy) {
@@ -447,14 +447,28 @@ void Bot::Play(Game& game) {
   const View v = Look(e, *crowd);
   const long cooldown = static_cast<long>(crowd->DelayBetweenSwipes() * 60.0f) + kCooldownMarginFrames;
   const long frame = game.frame();
+  // A new crowd, or the crowd back at the start, is a new scene: what was watched is
+  // gone. Shelves stock their gifts as the level starts and bombs burst decoys later,
+  // so the watched objects are gathered again every half second.
+  if (crowd != crowd_ || v.crowdZ < lastCrowdZ_ - 1.0f) {
+    watched_.clear();
+    cartStartX_.clear();
+    gatheredAt_ = -100000;
+  }
+  crowd_ = crowd;
+  lastCrowdZ_ = v.crowdZ;
+  if (frame - gatheredAt_ >= 30) Gather(game);
   Road road;
   road.Cut(v, static_cast<float>(cooldown) / 60.0f);
-  Rater(e, v, road, cartStartX_).Rate();
+  Rater(v, road, cartStartX_).Rate(watched_);
 
   // Which moves the crowd accepts: lateral ones only with Santa riding and through an
   // open gate; right now, also the swipe cooldowns and the areas overlapped now.
   const bool gate[2] = {crowd->WithSanta() && crowd->CanSwipeXLeft(), crowd->WithSanta() && crowd->CanSwipeXRight()};
-  const bool gateUp = crowd->CanSwipeYUp(), gateDown = crowd->CanSwipeYDown();
+  // Santa comes down only when the first floor can hold every child (a swipe down
+  // with more children only rebalances the floors).
+  const int perFloor = static_cast<int>(crowd->ChildPoints().size()) / 2;
+  const bool gateUp = crowd->CanSwipeYUp(), gateDown = crowd->CanSwipeYDown() && v.children <= perFloor;
   const bool lateralNow = frame - lastXSwipe_ > cooldown, verticalNow = frame - lastYSwipe_ > cooldown;
   const bool slideNow[2] = {crowd->CheckIfCanSlide(true), crowd->CheckIfCanSlide(false)};
 
@@ -518,11 +532,18 @@ void Bot::Play(Game& game) {
 }
 
 void Bot::BeforeFrame(Game& game) {
+  // A scene load (a restart, the next level) leaves the watched objects dangling.
+  const auto& events = game.eng().events.events();
+  if (seenEvents_ > events.size()) seenEvents_ = 0;
+  for (; seenEvents_ < events.size(); ++seenEvents_)
+    if (events[seenEvents_].type == "scene-load") OnSceneLoaded();
   if (swipeFrame_ >= 0) {
     StepSwipe(game);
     return;
   }
   if (AnswerTutorial(game)) return;
+  // Twenty decisions a second are plenty for a finger.
+  if (game.frame() % kPlanEveryFrames != 0) return;
   Play(game);
 }
 

@@ -2,11 +2,18 @@
 // through the real pointer path (press, fast drag, release).
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <vector>
 
 #include "app/core/Game.h"
 
 class Cart;
+class Crowd;
+
+namespace engine {
+class Collider;
+}
 
 namespace app {
 
@@ -34,6 +41,24 @@ class Bot {
   int targetLane_ = -1, targetFloor_ = -1;
   // Where each cart stood before it rolled: it rolls to the mirror x.
   std::map<const Cart*, float> cartStartX_;
+
+ public:
+  // The road objects the bot watches, gathered every so often rather than each frame.
+  // Nothing is destroyed during a level; a scene load empties the lists.
+  struct Watched {
+    const engine::Collider* collider = nullptr;  // the volume that matters
+    const void* owner = nullptr;                 // the component behind it
+    int kind = 0;
+    float z = 0;                                 // world z when gathered
+  };
+
+ private:
+  void Gather(Game& game);
+  std::vector<Watched> watched_;
+  long gatheredAt_ = -100000;
+  size_t seenEvents_ = 0;
+  const Crowd* crowd_ = nullptr;
+  float lastCrowdZ_ = 0;
 };
 
 }  // namespace app

@@ -1,8 +1,12 @@
 // Checks the whole build and proves each level can be won by the bot.
 #include "app/core/Validate.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "app/core/Bot.h"
 #include "app/core/Game.h"
@@ -13,22 +17,77 @@
 namespace app {
 
 namespace {
+
+constexpr long kFramesPerSecond = 60;
+// As `simulate`: an attempt is given up after this many frames.
+constexpr long kAttemptCapFrames = 600 * kFramesPerSecond;
+// After the end screen, time for the finale's hearts to reach the counter.
+constexpr long kAfterEndFrames = 3 * kFramesPerSecond;
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string f = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = f.find_last_of('.');
+  return dot == std::string::npos ? f : f.substr(0, dot);
+}
+
+// A data dir of its own for one level, removed when the level has been played.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/parade-validate-XXXXXX";
+    if (char* made = ::mkdtemp(pattern)) path_ = made;
+  }
+  ~ScratchDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 struct LevelRow {
   int level = 0;
-  bool won = false;
+  std::string name;
+  bool ended = false, won = false;
   float progress = 0;
   int hearts = 0;
   int children = 0;
-  double seconds = 0;
+  int hints = 0;         // tutorial hints shown (one per step)
+  double gameSeconds = 0;
   std::string error;
 };
 
-LevelRow PlayLevel(const std::string& contentDir, int index) {
+int CountHints(Game& game) {
+  int n = 0;
+  for (const engine::Event& ev : game.eng().events.events()) {
+    if (ev.type != "hint") continue;
+    const engine::EventValue* v = ev.Get("name");
+    if (v && std::holds_alternative<std::string>(*v) && std::get<std::string>(*v) != "none") ++n;
+  }
+  return n;
+}
+
+// Plays one level from a fresh store, as a first-time player would meet it (so the
+// tutorial levels run their steps), with the bot on the pointer.
+LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& file) {
   LevelRow row;
   row.level = index;
+  row.name = BaseName(file);
+  ScratchDir data;
+  if (data.path().empty()) {
+    row.error = "cannot make a scratch data dir";
+    return row;
+  }
   Game game;
   GameOptions o;
   o.contentDir = contentDir;
+  o.dataDir = data.path();
   o.scene = index;
   std::string error;
   if (!game.Boot(o, error)) {
@@ -36,33 +95,48 @@ LevelRow PlayLevel(const std::string& contentDir, int index) {
     return row;
   }
   Bot bot;
+  bot.OnSceneLoaded();
   long endAt = -1;
-  const long cap = 600 * 60;
-  for (long f = 0; f < cap; ++f) {
-    Game::Screen s = game.screen();
-    if (s != Game::Screen::InGame) {
-      if (endAt < 0) {
-        endAt = f;
-        row.won = s == Game::Screen::Win;
-        row.seconds = f / 60.0;
-        if (Crowd* c = game.eng().FindObjectOfType<Crowd>()) row.children = c->ChildCount();
-      }
-      // Let the finale's hearts land before reading the store.
-      if (f >= endAt + 180) break;
-    } else {
-      bot.BeforeFrame(game);
-    }
+  for (long f = 0; f < kAttemptCapFrames; ++f) {
+    if (endAt >= 0 && f >= endAt + kAfterEndFrames) break;
+    if (endAt < 0) bot.BeforeFrame(game);
     game.Frame();
+    if (endAt >= 0) continue;
+    // The bot plays one attempt: a scene load here would be a restart or the next level.
+    if (game.eng().activeSceneIndex() != index) break;
+    row.gameSeconds += game.eng().time.deltaTime;
+    const Game::Screen s = game.screen();
+    if (s == Game::Screen::InGame) continue;
+    endAt = f;
+    row.ended = true;
+    row.won = s == Game::Screen::Win;
+    if (Crowd* c = game.eng().FindObjectOfType<Crowd>()) row.children = c->ChildCount();
   }
-  if (endAt < 0) row.seconds = cap / 60.0;
-  if (auto* in = game.eng().FindObjectOfType<UI::InGameUI>()) row.progress = in->ProgressFill();
+  // The in-game screen is hidden at the end, but its bar keeps the level's progress.
+  std::vector<UI::InGameUI*> screens;
+  game.eng().FindObjectsOfType(screens);
+  if (!screens.empty()) row.progress = screens.front()->ProgressFill();
   row.hearts = game.eng().settings.GetInt("Hearts");
+  row.hints = CountHints(game);
   return row;
 }
+
+// The loader's guarantees, scene by scene, each in a scratch engine.
+std::string CheckScene(const engine::Content& content, const engine::Registry& registry, int index) {
+  engine::Engine scratch(registry);
+  scratch.SetContent(const_cast<engine::Content*>(&content));
+  engine::SceneFile scene;
+  std::string err;
+  std::vector<engine::GameObject*> created;
+  scratch.BeginBuild();
+  if (!content.ParseScene(index, scene, err) || !content.BuildScene(scratch, scene, created, err)) return err;
+  return "";
+}
+
 }  // namespace
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
-  std::string dir = contentDir.empty() ? DefaultContentDir() : contentDir;
+  const std::string dir = contentDir.empty() ? DefaultContentDir() : contentDir;
   engine::Content content;
   std::string error;
   if (!content.Open(dir, error)) {
@@ -71,27 +145,50 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
   }
   engine::Registry registry;
   RegisterGameTypes(registry);
-  std::vector<std::string> problems = content.ValidateAll(registry);
-  for (auto& p : problems) err << "parade: refused: " << p << "\n";
-  if (!problems.empty()) return 1;
 
-  bool allWon = true;
+  std::vector<bool> refused(content.sceneCount(), false);
+  int refusals = 0;
+  for (int i = 0; i < content.sceneCount(); ++i) {
+    const std::string why = CheckScene(content, registry, i);
+    if (why.empty()) continue;
+    err << "parade: refused: scene " << i << ": " << why << "\n";
+    refused[i] = true;
+    ++refusals;
+  }
+  if (content.sceneCount() < 2) {
+    err << "parade: the build has no level after the bootstrap scene\n";
+    return 1;
+  }
+  // The bootstrap loads the first level; without it nothing can be played.
+  if (refused[0]) return 1;
+
+  bool allWon = refusals == 0;
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-6s %-5s %8s %6s %8s %8s\n", "level", "won", "progress", "hearts",
-                "children", "seconds");
+  std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s\n", "level", "scene", "result", "progress",
+                "hearts", "children", "seconds", "hints");
   out << buf;
   for (int i = 1; i < content.sceneCount(); ++i) {
-    LevelRow r = PlayLevel(dir, i);
+    const std::string name = BaseName(content.buildList()[i]);
+    if (refused[i]) {
+      std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", i, name.c_str(), "refused");
+      out << buf;
+      continue;
+    }
+    const LevelRow r = PlayLevel(dir, i, content.buildList()[i]);
     if (!r.error.empty()) {
       err << "parade: level " << i << ": " << r.error << "\n";
+      std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", i, name.c_str(), "error");
+      out << buf;
       allWon = false;
       continue;
     }
-    std::snprintf(buf, sizeof buf, "%-6d %-5s %8.2f %6d %8d %8.1f\n", r.level, r.won ? "won" : "lost",
-                  r.progress, r.hearts, r.children, r.seconds);
+    const char* result = !r.ended ? "running" : r.won ? "won" : "lost";
+    std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s %8.2f %6d %8d %8.1f %5d\n", r.level, r.name.c_str(), result,
+                  r.progress, r.hearts, r.children, r.gameSeconds, r.hints);
     out << buf;
     allWon = allWon && r.won;
   }
+  out << (allWon ? "all levels won\n" : "not every level was won\n");
   return allWon ? 0 : 1;
 }
 

@@ -69,8 +69,8 @@ void TweenEngine::BeginPass(SequenceSlot& q, bool turnaround) {
   // On a yoyo turn the edge was just rendered: callbacks standing on it fired already.
   double edge = q.backward ? q.duration : 0;
   for (const SeqEntry& e : q.entries) {
-    if (!TweenAlive(e.slot, e.gen)) continue;
-    TweenSlot& c = T(e.slot);
+    if (!e.Live()) continue;
+    TweenSlot& c = *e.tween;
     c.seqLocal = -1;
     c.seqDone = turnaround && q.yoyo && c.kind == TweenKind::Callback &&
                 std::fabs(e.at - edge) <= kTimeEps;
@@ -78,45 +78,45 @@ void TweenEngine::BeginPass(SequenceSlot& q, bool turnaround) {
 }
 
 bool TweenEngine::RenderSequence(uint32_t s, double pos) {
-  const uint32_t gen = S(s).gen;
-  const bool back = S(s).backward;
-  const double d = S(s).duration;
+  SequenceSlot& q = S(s);  // slots never move; only q.entries may grow meanwhile
+  const uint32_t gen = q.gen;
+  const bool back = q.backward;
+  const double d = q.duration;
   double te = back ? d - pos : pos;
-  if (S(s).ease != Ease::Linear && d > kTimeEps)
-    te = d * detail::EaseValue(S(s).ease, static_cast<float>(te / d));
+  if (q.ease != Ease::Linear && d > kTimeEps)
+    te = d * detail::EaseValue(q.ease, static_cast<float>(te / d));
   // Index loop with a copied entry: a callback may add to this very sequence.
-  for (size_t i = 0; i < S(s).entries.size(); ++i) {
-    const SeqEntry e = S(s).entries[i];
-    if (!TweenAlive(e.slot, e.gen)) continue;
-    TweenSlot& c = T(e.slot);
+  for (size_t i = 0; i < q.entries.size(); ++i) {
+    const SeqEntry e = q.entries[i];
+    if (!e.Live()) continue;
+    TweenSlot& c = *e.tween;
     double local = te - e.at;
     if (c.kind == TweenKind::Callback) {
       if (c.seqDone || (back ? local > kTimeEps : local < -kTimeEps)) continue;
       c.seqDone = true;
       if (c.onComplete) c.onComplete();
-      if (!SeqAlive(s, gen)) return false;
+      if (q.gen != gen) return false;
       continue;
     }
     if (!back && (c.seqDone || local < -kTimeEps)) continue;
     double cl = std::clamp(local, 0.0, c.seqSpan);
     if (cl != c.seqLocal) {
       c.seqLocal = cl;
-      if (!ChildGoto(e.slot, cl)) {
-        if (!SeqAlive(s, gen)) return false;
+      if (!ChildGoto(c, cl)) {
+        if (q.gen != gen) return false;
         continue;
       }
     }
     if (!back && cl >= c.seqSpan - kTimeEps) {
       c.seqDone = true;
       if (c.onComplete) c.onComplete();
-      if (!SeqAlive(s, gen)) return false;
+      if (q.gen != gen) return false;
     }
   }
   return true;
 }
 
-bool TweenEngine::ChildGoto(uint32_t s, double cl) {
-  TweenSlot& c = T(s);
+bool TweenEngine::ChildGoto(TweenSlot& c, double cl) {
   const uint32_t gen = c.gen;
   if (cl < c.delay - kTimeEps) {
     // Still in its own delay: untouched until it first starts; played back, its start.
@@ -126,10 +126,10 @@ bool TweenEngine::ChildGoto(uint32_t s, double cl) {
     if (!c.captured) detail::Capture(c);
     detail::ApplyStep(c, detail::LoopProgress(c, cl - c.delay));
   }
-  if (!TweenAlive(s, gen)) return false;
+  if (c.gen != gen) return false;
   if (c.hasOnUpdate) {
     c.onUpdate();
-    if (!TweenAlive(s, gen)) return false;
+    if (c.gen != gen) return false;
   }
   return true;
 }

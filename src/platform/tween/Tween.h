@@ -45,8 +45,9 @@ class Tween {
 
   Tween& SetEase(Ease e);
   Tween& SetDelay(float seconds);
-  // The duration given at creation is read as a speed (units per second); the
-  // duration becomes distance / speed, fixed when the tween starts.
+  // The duration given at creation is read as a speed (units, or degrees for the
+  // rotations, per second); the duration becomes distance / speed, fixed when the
+  // tween starts.
   Tween& SetSpeedBased(bool on = true);
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1 endless
   Tween& SetIgnoreTimeScale(bool on = true);  // update in real time
@@ -87,9 +88,11 @@ class Sequence {
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);
 
+  // Each loop pass fires every callback once; on a yoyo, a callback standing on the
+  // turning point fires once for the two passes that meet there.
   Sequence& SetLoops(int loops, LoopType type = LoopType::Restart);
   Sequence& SetIgnoreTimeScale(bool on = true);
-  Sequence& SetDelay(float seconds);
+  Sequence& SetDelay(float seconds);  // before the first pass only
   Sequence& SetAutoKill(bool on);
   Sequence& SetEase(Ease e);  // over the whole timeline; Linear by default
   Sequence& SetLink(GameObject* go);
@@ -109,7 +112,11 @@ class Sequence {
 };
 
 // Creation calls; every tween starts on the next tween update unless it is placed
-// into a sequence, where the sequence's playhead starts it.
+// into a sequence, where the sequence's playhead starts it. A tween takes its start
+// values when it begins to move: on its first update, or when its delay ends. Set a
+// tween's duration, delay, loops and speed before placing it in a sequence: its span
+// there (delay + duration x loops; a speed measured from where the target is then)
+// is fixed when it is placed. Appending to a dead sequence kills the tween.
 namespace tw {
 Tween Move(Transform& t, Vector3 to, float duration);
 Tween MoveX(Transform& t, float to, float duration);

@@ -223,7 +223,7 @@ void TweenEngine::KillSequenceSlot(uint32_t s) {
   --liveSequences_;
   Tomb(activeSequences_, q, sequenceHoles_);
   for (const SeqEntry& e : q.entries)
-    if (TweenAlive(e.slot, e.gen)) KillTweenSlot(e.slot);
+    if (e.Live()) KillTweenSlot(e.tween->index);
   if (updating_ > 0) pendingSequences_.push_back(s);
   else ReleaseSequence(s);
 }
@@ -273,9 +273,7 @@ void TweenEngine::OnObjectsDestroyed() {
     }
     // A child whose object dies stops; the rest of its sequence plays on.
     for (const SeqEntry& e : q.entries) {
-      if (!TweenAlive(e.slot, e.gen)) continue;
-      const TweenSlot& c = T(e.slot);
-      if (dying(c.targetGo) || dying(c.link)) KillTweenSlot(e.slot);
+      if (e.Live() && (dying(e.tween->targetGo) || dying(e.tween->link))) KillTweenSlot(e.tween->index);
     }
   }
   for (TweenSlot* t : activeTweens_)
@@ -311,7 +309,7 @@ void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
   // Stable by start time: after every entry that starts at or before this one.
   auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), start,
                               [](double a, const SeqEntry& e) { return a < e.at; });
-  q->entries.insert(pos, SeqEntry{start, th.slot_, th.gen_});
+  q->entries.insert(pos, SeqEntry{start, t, th.gen_});
 }
 
 void TweenEngine::AddCallback(Sequence sh, Callback cb, Place where, double at) {

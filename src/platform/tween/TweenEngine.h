@@ -79,8 +79,10 @@ struct alignas(64) TweenSlot {
 
 struct SeqEntry {
   double at = 0;  // start on the sequence's timeline, seconds
-  uint32_t slot = kNoSlot;
+  TweenSlot* tween = nullptr;
   uint32_t gen = 0;
+  // Every kill bumps the slot's generation, so a matching one means still alive.
+  bool Live() const { return tween->gen == gen; }
 };
 
 struct SequenceSlot {
@@ -188,7 +190,7 @@ class TweenEngine {
   void BeginPass(detail::SequenceSlot& q, bool turnaround);
   void CompleteSequence(uint32_t s);
   // Child inside a sequence at local time `c` in [0, seqSpan]; false if the child died.
-  bool ChildGoto(uint32_t s, double c);
+  bool ChildGoto(detail::TweenSlot& c, double local);
 
   Engine& engine_;
   std::vector<std::unique_ptr<detail::TweenSlot[]>> tweenChunks_;
@@ -210,12 +212,23 @@ class TweenEngine {
   std::vector<InvokeRecord> invokes_;
 };
 
-// Values of one tween at progress p (Apply) and its start values (Capture): TweenValues.cpp.
 namespace detail {
 // Time below which a step or a duration counts as zero, seconds.
 constexpr double kTimeEps = 1e-6;
 // Linear progress of a finite-loop tween `t` seconds after it began (past its delay).
-float LoopProgress(const TweenSlot& s, double t);
+inline float LoopProgress(const TweenSlot& s, double t) {
+  const int loops = s.loops < 1 ? 1 : s.loops;
+  if (s.invDuration == 0) return (s.yoyo && loops % 2 == 0) ? 0.0f : 1.0f;
+  const double dur = s.duration;
+  if (t >= dur * loops - kTimeEps) return (s.yoyo && loops % 2 == 0) ? 0.0f : 1.0f;
+  if (loops == 1) return static_cast<float>(t * s.invDuration);
+  int k = static_cast<int>(t * s.invDuration);
+  if (k >= loops) k = loops - 1;
+  float p = static_cast<float>((t - k * dur) * s.invDuration);
+  if (p > 1) p = 1;
+  return (s.yoyo && (k & 1)) ? 1.0f - p : p;
+}
+// Start values (Capture) and values at a progress (Apply) of each kind: TweenValues.cpp.
 void Capture(TweenSlot& t);
 // Distance the tween covers from the target's current state, for speed-based timing.
 float SpeedDistance(const TweenSlot& t);
@@ -224,8 +237,8 @@ void Apply(TweenSlot& t, float p);
 // Apply with the float case, the frame loop's common one, inline.
 [[gnu::always_inline]] inline void ApplyStep(TweenSlot& t, float p) {
   if (t.kind == TweenKind::Float) {
-    // p is in [0, 1] by construction here: no clamp.
-    float e = EaseCurve(t.ease, p);
+    // p is in [0, 1] by construction here: no clamp. The default ease skips the table.
+    float e = t.ease == Ease::OutQuad ? p * (2 - p) : EaseCurve(t.ease, p);
     if (t.onValue) t.onValue(t.from.x * (1 - e) + t.to.x * e);
   } else {
     Apply(t, p);

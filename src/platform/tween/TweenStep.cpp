@@ -15,19 +15,6 @@ namespace {
 constexpr size_t kPrefetch = 8;
 }  // namespace
 
-float detail::LoopProgress(const TweenSlot& s, double t) {
-  const int loops = s.loops < 1 ? 1 : s.loops;
-  if (s.invDuration == 0) return (s.yoyo && loops % 2 == 0) ? 0.0f : 1.0f;
-  const double dur = s.duration;
-  if (t >= dur * loops - kTimeEps) return (s.yoyo && loops % 2 == 0) ? 0.0f : 1.0f;
-  if (loops == 1) return static_cast<float>(t * s.invDuration);
-  int k = static_cast<int>(t * s.invDuration);
-  if (k >= loops) k = loops - 1;
-  float p = static_cast<float>((t - k * dur) * s.invDuration);
-  if (p > 1) p = 1;
-  return (s.yoyo && (k & 1)) ? 1.0f - p : p;
-}
-
 bool TweenEngine::BeginTween(TweenSlot& t, double& dt) {
   if (!t.started) {
     t.started = true;
@@ -80,7 +67,8 @@ bool TweenEngine::BeginTween(TweenSlot& t, double& dt) {
 
 void TweenEngine::Update(float scaledDt, float unscaledDt) {
   ++updating_;
-  const double sdt = scaledDt, udt = unscaledDt;
+  // Indexed by ignoreTimeScale.
+  const double dts[2] = {scaledDt, unscaledDt};
   // Items made by callbacks during this loop are appended past `n` and first run on
   // the next update, like any tween made during the frame.
   size_t n = activeTweens_.size();
@@ -94,13 +82,13 @@ void TweenEngine::Update(float scaledDt, float unscaledDt) {
     }
     TweenSlot* t = activeTweens_[i];
     if (!t || t->complete) continue;
-    StepTween(*t, t->ignoreTimeScale ? udt : sdt);
+    StepTween(*t, dts[t->ignoreTimeScale]);
   }
   n = activeSequences_.size();
   for (size_t i = 0; i < n; ++i) {
     const SequenceSlot* q = activeSequences_[i];
     if (!q || q->complete) continue;
-    StepSequence(q->index, q->ignoreTimeScale ? udt : sdt);
+    StepSequence(q->index, dts[q->ignoreTimeScale]);
   }
   --updating_;
   if (updating_ == 0) Tidy();

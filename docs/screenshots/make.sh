@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Renders the screenshots of README.md (needs a build with the renderer in build/).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+parade=${PARADE:-build/parade}
+out=docs/screenshots
+empty=$(mktemp)
+echo "# no input: the crowd runs straight into the obstacles" > "$empty"
+shot() {
+  local name=$1
+  shift
+  local data
+  data=$(mktemp -d)
+  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$parade" screenshot --size 540x960 --data-dir "$data" \
+    --out "$out/$name" "$@"
+  rm -rf "$data"
+}
+shot 01-level-start.png --scene 4 --at 1.0 --autoplay
+shot 02-shelves-santa-reaching.png --scene 4 --at 3.9 --autoplay
+shot 03-bomb-burst.png --scene 12 --at 11.8 --autoplay
+shot 04-finish-gifts-in-the-air.png --scene 4 --at 27.2 --autoplay
+shot 05-win-screen.png --scene 4 --at 30 --autoplay
+shot 06-santa-falls.png --scene 7 --at 9.0 --input "$empty"
+shot 07-lose-screen.png --scene 7 --at 11 --input "$empty"
+shot 08-tutorial-hint.png --scene 1 --at 4.6
+rm -f "$empty"
