@@ -100,6 +100,7 @@ int RunPlay(const PlayOptions& o) {
 
   // Touches arrive as finger events only; no synthetic mouse to filter twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   render::GlContext context;
   render::ContextOptions co;

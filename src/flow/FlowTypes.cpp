@@ -24,8 +24,10 @@ int CountOfType(const engine::Registry& registry, const std::vector<engine::Game
   while (!open.empty()) {
     engine::GameObject* go = open.back();
     open.pop_back();
-    for (const auto& c : go->components())
-      if (std::type_index(typeid(*c)) == type->id) ++count;
+    for (const auto& c : go->components()) {
+      const engine::Component& comp = *c;
+      if (std::type_index(typeid(comp)) == type->id) ++count;
+    }
     engine::Transform& t = go->transform();
     for (int i = 0; i < t.childCount(); ++i) open.push_back(&t.GetChild(i)->gameObject());
   }

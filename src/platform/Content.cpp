@@ -144,8 +144,9 @@ class Builder {
     static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
                                   "components", "children", "prefab", "overrides"};
     std::string here = file + ": object " + PathOf(go);
-    for (auto& [k, v] : j.items()) {
-      (void)v;
+    // (no structured binding: clang before 16 cannot capture one in a lambda)
+    for (auto& item : j.items()) {
+      const std::string& k = item.key();
       if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* s) { return k == s; }) ==
           std::end(kKeys))
         return Fail(here + ": unknown key \"" + k + "\"");

@@ -12,29 +12,45 @@
 namespace engine {
 
 namespace {
-Engine* gCurrent = nullptr;
+// Live engines, most recently constructed or activated last. Engines may die in any
+// order (tests, validation and designer checks make scratch ones), so this is a list
+// and not a chain of saved pointers.
+std::vector<Engine*>& Live() {
+  static std::vector<Engine*> live;
+  return live;
 }
 
-Engine& Engine::Current() { return *gCurrent; }
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+// Makes an engine the current one for the length of a call.
+class Activate {
+ public:
+  explicit Activate(Engine* e) { Live().push_back(e); }
+  ~Activate() { Live().pop_back(); }
+  Activate(const Activate&) = delete;
+  Activate& operator=(const Activate&) = delete;
+};
+}  // namespace
+
+Engine& Engine::Current() { return *Live().back(); }
+bool Engine::HasCurrent() { return !Live().empty(); }
 
 Engine::Engine(const Registry& registry) : registry_(registry) {
-  previous_ = gCurrent;
-  gCurrent = this;
+  Live().push_back(this);
   tweens_ = std::make_unique<TweenEngine>(*this);
   physics_ = std::make_unique<PhysicsWorld>(*this);
   haptics_ = std::make_unique<NullHaptics>();
 }
 
 Engine::~Engine() {
-  Engine* saved = gCurrent;
-  gCurrent = this;
-  std::vector<GameObject*> all;
-  for (auto& o : objects_) all.push_back(o.get());
-  DestroyNow(all);
-  tweens_.reset();
-  physics_.reset();
-  gCurrent = saved == this ? previous_ : saved;
+  {
+    Activate active(this);
+    std::vector<GameObject*> all;
+    for (auto& o : objects_) all.push_back(o.get());
+    DestroyNow(all);
+    tweens_.reset();
+    physics_.reset();
+  }
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void Engine::SetHaptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }
@@ -43,8 +59,7 @@ void Engine::SetPublisher(std::unique_ptr<PublisherServices> p) { publisher_ = s
 // ---------- frame ----------
 
 void Engine::Frame(float dt) {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  Activate active(this);
   log.SetFrame(time.frameCount);
   events.SetFrame(time.frameCount);
   time.unscaledDeltaTime = dt;
@@ -98,7 +113,6 @@ void Engine::Frame(float dt) {
   time.time += dt * time.timeScale;
   time.unscaledTime += dt;
   ++time.frameCount;
-  gCurrent = saved;
 }
 
 void Engine::RunStarts() {
@@ -315,12 +329,10 @@ void Engine::LoadScene(int buildIndex) {
 }
 
 bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
-  Engine* saved = gCurrent;
-  gCurrent = this;
+  Activate active(this);
   auto fail = [&](const std::string& e) {
     loadError_ = e;
     if (error) *error = e;
-    gCurrent = saved;
     return false;
   };
   if (!content_) return fail("no content to load scene " + std::to_string(buildIndex) + " from");
@@ -350,7 +362,6 @@ bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
   loadError_.clear();
   events.Emit("scene-load", {{"index", buildIndex}});
   EndBuild(created);
-  gCurrent = saved;
   return true;
 }
 

@@ -32,7 +32,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine game code talks to (the last one constructed and not yet destroyed).
+  // The engine game code talks to: the one running a frame or a load, else the last
+  // one constructed that is still alive.
   static Engine& Current();
   static bool HasCurrent();
 
@@ -127,7 +128,6 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
   std::vector<GameObject*> destroyQueue_;
-  bool destroyQueued_ = false;
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::string loadError_;
@@ -138,7 +138,6 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<PublisherServices> publisher_;
-  Engine* previous_ = nullptr;
 };
 
 inline Engine& Eng() { return Engine::Current(); }

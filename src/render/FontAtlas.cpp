@@ -90,6 +90,17 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 
 std::string FontAtlas::Locate(const std::string& request, std::string& error) {
   if (FileExists(request)) return request;
+  // A path is taken as given: a missing file is an error, not a fontconfig query.
+  auto endsWith = [&request](const char* ext) {
+    std::string e(ext);
+    return request.size() >= e.size() &&
+           request.compare(request.size() - e.size(), e.size(), e) == 0;
+  };
+  if (request.find('/') != std::string::npos || endsWith(".ttf") || endsWith(".otf") ||
+      endsWith(".ttc")) {
+    error = "font file " + request + " not found; text is drawn as boxes";
+    return "";
+  }
   std::string pattern = request.empty() ? "DejaVu Sans:style=Bold" : request;
   std::string file = MatchWithFontconfig(pattern);
   if (FileExists(file)) return file;

@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "render/Gl.h"
 
 namespace render {
@@ -20,6 +22,14 @@ bool GlContext::Create(const ContextOptions& o, std::string& error) {
       return false;
     }
     ownsVideo_ = true;
+  }
+  int width = o.width, height = o.height;
+  SDL_Rect usable;
+  // A visible window keeps its shape but shrinks to fit a small screen.
+  if (o.visible && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    double fit = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+    width = static_cast<int>(width * fit);
+    height = static_cast<int>(height * fit);
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -42,7 +52,7 @@ bool GlContext::Create(const ContextOptions& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The window must be made after the attributes: its visual depends on them.
     SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w) {
       lastError = std::string("cannot open a window: ") + SDL_GetError();
       continue;

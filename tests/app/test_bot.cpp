@@ -2,6 +2,7 @@
 // (obstacles, carts, spawners, shelf rows, blocked sides) and answers tutorial pauses.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,10 @@ struct Situation {
   int lane;         // lane the crowd ends in (-1: any)
   int children;     // children at passZ
   int seatFloor;    // Santa's floor at passZ (-1: any)
+  int pickups = 0;  // at least this many items in Santa's bag
 };
+
+void PrintTo(const Situation& s, std::ostream* os) { *os << s.name; }
 
 class BotReads : public ::testing::TestWithParam<Situation> {};
 
@@ -138,6 +142,7 @@ TEST_P(BotReads, TheRoadAhead) {
   if (s.seatFloor >= 0) {
     EXPECT_EQ(run.crowd()->SantaPointFloor(), s.seatFloor);
   }
+  EXPECT_GE(Count(run.game(), "pickup"), s.pickups);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         Situation{"ReachesForATopRow",
                   R"({"prefab": "ShelfRight", "name": "Shelf", "position": [4, 0, 30],
                       "components": [{"type": "StoreShelf", "spawnOnFirstFloor": false}]})",
-                  34, 2, 4, 1},
+                  34, 2, 4, 1, 4},
         // A cart that rolls from the right lane into the left one, where a shelf tempts:
         // the bot takes the shelf and is gone from the left lane when the cart arrives.
         Situation{"KeepsClearOfACartsPath",
@@ -159,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "components": [{"type": "StoreShelf", "spawnOnSecondFloor": false}]},
                      {"prefab": "Cart", "name": "Cart", "position": [2, 0, 36],
                       "components": [{"type": "Cart", "health": 99}]})",
-                  39, -1, 4, -1},
+                  39, -1, 4, -1, 4},
         // A divider between the middle and right lanes with a spawner beyond it on the
         // right: the bot crosses before the divider starts.
         Situation{"CrossesBeforeADivider",

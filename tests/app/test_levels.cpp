@@ -117,7 +117,7 @@ TEST(LevelSet, EveryLevelHoldsWhatALevelNeeds) {
     Crowd* crowd = e.FindObjectOfType<Crowd>();
     Santa* santa = e.FindObjectOfType<Santa>();
     ASSERT_TRUE(crowd && santa);
-    EXPECT_EQ(crowd->gameObject().GetComponent<CrowdMovement>() != nullptr, true);
+    EXPECT_NE(crowd->gameObject().GetComponent<CrowdMovement>(), nullptr);
     EXPECT_NE(e.FindObjectOfType<SantaBag>(), nullptr);
     ASSERT_EQ(All<Final>(e).size(), 1u);
     // The crowd changes lanes only once it carries Santa, so he waits in its lane.

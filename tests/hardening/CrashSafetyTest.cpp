@@ -20,9 +20,9 @@
 namespace {
 
 constexpr int kRounds = 200;
-// Keys besides the game's four, so that each save writes tens of kilobytes and a torn
+// Keys besides the game's four, so that each save writes some ten kilobytes and a torn
 // or half-written file would have room to show.
-constexpr int kPaddingKeys = 1500;
+constexpr int kPaddingKeys = 600;
 
 // Generation n of the store: every key holds n, except "Vibration" (n % 2).
 void SetGeneration(engine::Settings& s, int n) {

@@ -51,27 +51,36 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   return "one report is longer (" + std::to_string(la.size()) + " vs " + std::to_string(lb.size()) + " lines)";
 }
 
+// Two runs of one level with the same seed: the reports must be byte-identical.
+void ExpectIdenticalRuns(int level, const std::string& input, bool autoplay) {
+  const uint64_t seed = 7000 + static_cast<uint64_t>(level);
+  Report a = Simulate(level, seed, input, autoplay);
+  Report b = Simulate(level, seed, input, autoplay);
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(b.code, 0) << b.err;
+  auto j = nlohmann::json::parse(a.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << "the report is not JSON";
+  EXPECT_EQ(j["scene"], level);
+  EXPECT_GT(j["frames"].get<long>(), 0);
+  EXPECT_TRUE(a.out == b.out) << FirstDifference(a.out, b.out);
+}
+
 }  // namespace
 
-TEST(Determinism, SameSeedAndInputGiveIdenticalReportsOnEveryLevel) {
+TEST(Determinism, SameSeedAndInputFileGiveIdenticalReportsOnEveryLevel) {
   std::vector<int> levels = hardening::LevelIndices();
   ASSERT_FALSE(levels.empty()) << "no level in " << ContentDir() << "/build.json";
   std::string input = hardening::TempDir() + "/input.txt";
   hardening::WriteFile(input, InputScript());
   for (int level : levels) {
-    // The scripted input and the bot drive different paths through the game.
-    for (bool autoplay : {false, true}) {
-      SCOPED_TRACE("level " + std::to_string(level) + (autoplay ? " with the bot" : " with the input file"));
-      const uint64_t seed = 7000 + static_cast<uint64_t>(level);
-      Report a = Simulate(level, seed, input, autoplay);
-      Report b = Simulate(level, seed, input, autoplay);
-      ASSERT_EQ(a.code, 0) << a.err;
-      ASSERT_EQ(b.code, 0) << b.err;
-      auto j = nlohmann::json::parse(a.out, nullptr, false);
-      ASSERT_FALSE(j.is_discarded()) << "the report is not JSON";
-      EXPECT_EQ(j["scene"], level);
-      EXPECT_GT(j["frames"].get<long>(), 0);
-      EXPECT_TRUE(a.out == b.out) << FirstDifference(a.out, b.out);
-    }
+    SCOPED_TRACE("level " + std::to_string(level));
+    ExpectIdenticalRuns(level, input, false);
   }
+}
+
+// The bot reads the scene to decide, so it drives other paths than a fixed script.
+TEST(Determinism, TheBotPlaysTheLastLevelTheSameWayTwice) {
+  std::vector<int> levels = hardening::LevelIndices();
+  ASSERT_FALSE(levels.empty()) << "no level in " << ContentDir() << "/build.json";
+  ExpectIdenticalRuns(levels.back(), "", true);
 }

@@ -94,3 +94,20 @@ TEST_F(LifecycleTest, TimeScaleZeroRunsNoFixedStepButFramesGoOn) {
   EXPECT_FLOAT_EQ(eng().time.unscaledDeltaTime, 1.0f / 60.0f);
   EXPECT_EQ(eng().time.frameCount, 3);
 }
+
+// Scratch engines (validation, designer checks, tests) die in any order; the current
+// engine must always be a live one.
+TEST(EngineCurrent, EnginesDyingInAnyOrderLeaveALiveOneCurrent) {
+  engine::Registry r;
+  auto a = std::make_unique<engine::Engine>(r);
+  auto b = std::make_unique<engine::Engine>(r);
+  EXPECT_EQ(&engine::Engine::Current(), b.get());
+  a.reset();
+  EXPECT_EQ(&engine::Engine::Current(), b.get());
+  auto c = std::make_unique<engine::Engine>(r);
+  b.reset();
+  EXPECT_EQ(&engine::Engine::Current(), c.get());
+  auto d = std::make_unique<engine::Engine>(r);
+  c->Frame(1.0f / 60.0f);  // a frame makes its engine current only while it runs
+  EXPECT_EQ(&engine::Engine::Current(), d.get());
+}

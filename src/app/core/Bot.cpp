@@ -386,9 +386,8 @@ void Bot::Gather(Game& game) {
 }
 
 void Bot::OnSceneLoaded() {
-  swipeFrame_ = -1;
+  // A swipe under way runs on to its release, so the pointer is never left held.
   lastXSwipe_ = lastYSwipe_ = -100000;
-  targetLane_ = targetFloor_ = -1;
   cartStartX_.clear();
   watched_.clear();
   gatheredAt_ = -100000;
@@ -454,6 +453,8 @@ void Bot::Play(Game& game) {
     watched_.clear();
     cartStartX_.clear();
     gatheredAt_ = -100000;
+    // The detector's cooldown also runs from the level's start.
+    lastXSwipe_ = lastYSwipe_ = frame;
   }
   crowd_ = crowd;
   lastCrowdZ_ = v.crowdZ;
@@ -517,8 +518,6 @@ void Bot::Play(Game& game) {
         bl = l;
         bf = f;
       }
-  targetLane_ = bl;
-  targetFloor_ = bf;
   for (int k = last; k > 1; --k) {
     const int s = from[k][bl][bf];
     if (s < 0) break;

@@ -21,30 +21,11 @@ class Bot {
  public:
   // Called before each frame while the level is being played.
   void BeforeFrame(Game& game);
+  // Forgets the old scene's objects; a scene load seen in the events does the same.
   void OnSceneLoaded();
 
-  // What the bot last aimed for (lane 0..2, Santa's seat floor 0..1); -1 before any plan.
-  int targetLane() const { return targetLane_; }
-  int targetFloor() const { return targetFloor_; }
-
- private:
-  // dx, dy in {-1, 0, 1}: a lateral, vertical or diagonal swipe from the screen's centre.
-  void StartSwipe(Game& game, float dx, float dy);
-  void StepSwipe(Game& game);
-  // The tutorial levels pause at a step and show the swipe they ask for.
-  bool AnswerTutorial(Game& game);
-  void Play(Game& game);
-
-  int swipeFrame_ = -1;  // frame within the current swipe, -1 when idle
-  float dirX_ = 0, dirY_ = 0;
-  long lastXSwipe_ = -100000, lastYSwipe_ = -100000;  // game frames
-  int targetLane_ = -1, targetFloor_ = -1;
-  // Where each cart stood before it rolled: it rolls to the mirror x.
-  std::map<const Cart*, float> cartStartX_;
-
- public:
-  // The road objects the bot watches, gathered every so often rather than each frame.
-  // Nothing is destroyed during a level; a scene load empties the lists.
+  // A road object the bot watches: gathered every so often rather than each frame.
+  // Nothing is destroyed during a level; a scene load empties the list.
   struct Watched {
     const engine::Collider* collider = nullptr;  // the volume that matters
     const void* owner = nullptr;                 // the component behind it
@@ -53,9 +34,21 @@ class Bot {
   };
 
  private:
+  // dx, dy in {-1, 0, 1}: a lateral, vertical or diagonal swipe from the screen's centre.
+  void StartSwipe(Game& game, float dx, float dy);
+  void StepSwipe(Game& game);
+  // The tutorial levels pause at a step and show the swipe they ask for.
+  bool AnswerTutorial(Game& game);
+  void Play(Game& game);
   void Gather(Game& game);
+
+  int swipeFrame_ = -1;  // frame within the current swipe, -1 when idle
+  float dirX_ = 0, dirY_ = 0;
+  long lastXSwipe_ = -100000, lastYSwipe_ = -100000;  // game frames
   std::vector<Watched> watched_;
   long gatheredAt_ = -100000;
+  // Where each cart stood before it rolled: it rolls to the mirror x.
+  std::map<const Cart*, float> cartStartX_;
   size_t seenEvents_ = 0;
   const Crowd* crowd_ = nullptr;
   float lastCrowdZ_ = 0;
