@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
       std::cerr << "parade: --screen must be WxH, for example 1080x1920\n";
       return 2;
     }
-    if (sim.seconds < -0.5 || (sim.seconds >= 0 && sim.seconds > 1e6)) {
+    if (*secs && (sim.seconds < 0 || sim.seconds > 1e6)) {
       std::cerr << "parade: --seconds must be between 0 and 1000000\n";
       return 2;
     }

@@ -130,7 +130,6 @@ int RunPlay(const PlayOptions& o) {
   }
   render::PointerMapping pointer;
   pointer.SetSizes(context.windowSize(), drawable);
-  engine::ClickRouter clicks;
   Bot bot;
   int endFrames = 0;
   int titledScene = -1;
@@ -169,7 +168,6 @@ int RunPlay(const PlayOptions& o) {
     const double dt = std::min(0.1, static_cast<double>(start - last) / static_cast<double>(freq));
     last = start;
     game.Frame(static_cast<float>(dt > 0 ? dt : kFrameSeconds));
-    clicks.Update(eng, eng.pointer());
     if (eng.quitRequested) running = false;
 
     if (eng.activeSceneIndex() != titledScene) {

@@ -89,13 +89,11 @@ int RunScreenshot(const ScreenshotOptions& o) {
   }
   InputPlayer player(std::move(lines));
   Bot bot;
-  engine::ClickRouter clicks;
   const long frames = std::lround(o.at * 60.0);
   for (long f = 0; f < frames; ++f) {
     if (!player.BeforeFrame(game, f)) break;
     if (o.autoplay && game.screen() == Game::Screen::InGame) bot.BeforeFrame(game);
     game.Frame();
-    clicks.Update(game.eng(), game.eng().pointer());
   }
   if (!view.Capture(game, o.out, error)) {
     std::cerr << "parade: " << error << "\n";

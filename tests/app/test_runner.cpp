@@ -128,3 +128,23 @@ TEST(Runner, InputLinesActInTheFirstFrameAtOrAfterTheirTime) {
   // quit at 1 s: frame 60 is the first with 60/60 >= 1, and it does not run.
   EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 60);
 }
+
+// A tap over a button clicks it in headless runs exactly as in the window.
+TEST(Runner, APressAndReleaseOverAButtonClicksIt) {
+  std::string dir = TempDir();
+  Write(dir + "/in.txt", "0.1 press 540 960\n0.2 release\n0.3 press 10 10\n0.4 release\n");
+  app::SimulateOptions o;
+  o.game.contentDir = FixtureContent();
+  o.inputFile = dir + "/in.txt";
+  o.seconds = 1;
+  RunResult r = Simulate(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  int clicks = 0;
+  const auto report = nlohmann::json::parse(r.out);
+  for (auto& e : report["events"])
+    if (e["type"] == "click") {
+      ++clicks;
+      EXPECT_EQ(e["widget"], "okButton");
+    }
+  EXPECT_EQ(clicks, 1);
+}

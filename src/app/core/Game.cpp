@@ -88,6 +88,7 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
 
 void Game::Frame(float dt) {
   engine_->Frame(dt);
+  clicks_.Update(*engine_, engine_->pointer());
   ++frame_;
 }
 

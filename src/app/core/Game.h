@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
+#include "platform/Widgets.h"
 
 namespace app {
 
@@ -31,7 +32,8 @@ class Game {
   // Boots scene 0 (and --scene N). False with a one-line message on bad content,
   // settings or arguments.
   bool Boot(const GameOptions& options, std::string& error);
-  // One frame of `dt` real seconds.
+  // One frame of `dt` real seconds; a press and release over a button then clicks it,
+  // the same in a window, a screenshot and a headless run.
   void Frame(float dt = 1.0f / 60.0f);
   engine::Engine& eng() { return *engine_; }
   engine::Content& content() { return content_; }
@@ -51,6 +53,7 @@ class Game {
   engine::Registry registry_;
   engine::Content content_;
   std::unique_ptr<engine::Engine> engine_;
+  engine::ClickRouter clicks_;
   long frame_ = 0;
 };
 
