@@ -254,6 +254,16 @@ void Engine::EndBuild(const std::vector<GameObject*>& created) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  return Build(prefab, parent, nullptr, nullptr);
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  return Build(prefab, parent, &position, &rotation);
+}
+
+GameObject* Engine::Build(const Prefab& prefab, Transform* parent, const Vector3* position,
+                          const Quaternion* rotation) {
   if (!content_) {
     log.Write(LogLevel::Error, "cannot instantiate prefab " + prefab.name + ": no content");
     return nullptr;
@@ -268,25 +278,9 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     DestroyNow(created);
     return nullptr;
   }
-  EndBuild(created);
-  return root;
-}
-
-GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
-                                Transform* parent) {
-  if (!content_) return Instantiate(prefab, parent);
-  std::vector<GameObject*> created;
-  std::string err;
-  BeginBuild();
-  GameObject* root = content_->BuildPrefab(*this, prefab, parent, created, err);
-  if (!root) {
-    --building_;
-    log.Write(LogLevel::Error, err);
-    DestroyNow(created);
-    return nullptr;
-  }
-  root->transform().SetPosition(position);
-  root->transform().SetRotation(rotation);
+  // The pose is set before Awake, so the new objects wake where they stand.
+  if (position) root->transform().SetPosition(*position);
+  if (rotation) root->transform().SetRotation(*rotation);
   EndBuild(created);
   return root;
 }

@@ -120,6 +120,8 @@ class Engine {
 
  private:
   void RunStarts();
+  GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position,
+                    const Quaternion* rotation);
   void FlushDestroys();
   void DestroyNow(const std::vector<GameObject*>& dying);
 
