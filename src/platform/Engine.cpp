@@ -87,22 +87,29 @@ void Engine::Frame(float dt) {
 
   // 3. starts, then updates in creation order
   RunStarts();
-  const size_t n = components_.size();
+  const size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    Component* c = updaters_[i];
+    if (c->hasUpdate_ && c->started_ && c->isActiveAndEnabled()) {
+      c->Update();
+      if (!c->hasUpdate_) listsDirty_ = true;
+    }
   }
 
   // 4. tweens
   tweens_->Update(dt * time.timeScale, dt);
 
   // 5. late updates, then deferred work
-  const size_t m = components_.size();
+  const size_t m = lateUpdaters_.size();
   for (size_t i = 0; i < m; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    Component* c = lateUpdaters_[i];
+    if (c->hasLateUpdate_ && c->started_ && c->isActiveAndEnabled()) {
+      c->LateUpdate();
+      if (!c->hasLateUpdate_) listsDirty_ = true;
+    }
   }
   FlushDestroys();
+  if (listsDirty_) CompactLists();
   if (pendingScene_ >= 0) {
     int idx = pendingScene_;
     pendingScene_ = -1;
@@ -116,13 +123,25 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+  // Index loop: a Start may create components, which join the end of the list.
+  bool startedAny = false;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (!c->started_ && !c->destroyed_ && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      startedAny = true;
       c->Start();
     }
   }
+  if (startedAny) listsDirty_ = true;
+}
+
+void Engine::CompactLists() {
+  listsDirty_ = false;
+  auto drop = [](std::vector<Component*>& v, auto gone) { v.erase(std::remove_if(v.begin(), v.end(), gone), v.end()); };
+  drop(unstarted_, [](Component* c) { return c->destroyed_ || c->started_; });
+  drop(updaters_, [](Component* c) { return c->destroyed_ || !c->hasUpdate_; });
+  drop(lateUpdaters_, [](Component* c) { return c->destroyed_ || !c->hasLateUpdate_; });
 }
 
 // ---------- objects ----------
@@ -195,6 +214,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return c->destroyed_; }),
                     components_.end());
+  CompactLists();
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [](GameObject* g) { return g->destroyed_; }),
                       destroyQueue_.end());
@@ -203,7 +223,12 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
                  objects_.end());
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  unstarted_.push_back(c);
+  updaters_.push_back(c);
+  lateUpdaters_.push_back(c);
+}
 
 void Engine::AwakeIfReady(Component& c) {
   if (c.destroyed_ || c.awoken_ || !c.gameObject().activeInHierarchy()) return;

@@ -120,6 +120,7 @@ class Engine {
 
  private:
   void RunStarts();
+  void CompactLists();
   GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position,
                     const Quaternion* rotation);
   void FlushDestroys();
@@ -129,6 +130,12 @@ class Engine {
   Content* content_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  // Subsets of components_, in creation order: those not yet started, and those whose
+  // Update or LateUpdate may do work. Compacted at the end of a frame.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  bool listsDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
   int activeScene_ = -1;
   int pendingScene_ = -1;

@@ -103,8 +103,10 @@ class Component {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only note that the type has no per-frame work, so the frame
+  // loop stops visiting it; an override never calls them.
+  virtual void Update() { hasUpdate_ = false; }
+  virtual void LateUpdate() { hasLateUpdate_ = false; }
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   // Called once before the component is freed (scene unload or Destroy).
@@ -123,6 +125,8 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool lastActive_ = false;  // for OnEnable/OnDisable edges
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
 };
 
 class GameObject {

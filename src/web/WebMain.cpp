@@ -52,7 +52,6 @@ class WebApp {
   render::Renderer renderer_;
   app::Game game_;
   WebPointer pointer_;
-  engine::ClickRouter clicks_;
   WebStorage storage_{std::string(kDataDir) + "/settings.json"};
   DebugHook hook_;
   FramePacer pacer_;
@@ -125,7 +124,6 @@ void WebApp::Tick() {
     return;
   }
   game_.Frame(static_cast<float>(dt));
-  clicks_.Update(eng, eng.pointer());
   storage_.SyncIfChanged();
   Draw();
   hook_.AfterFrame(game_, rendered_);

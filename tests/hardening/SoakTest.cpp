@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
+#include <string>
 
 #include "app/core/Bot.h"
 #include "app/core/Game.h"
@@ -107,6 +109,7 @@ TEST(Soak, TheBotPlaysLevelAfterLevelWithPoolsBackAtTheirBaseline) {
   bool pressed = false;
   app::Game::Screen shown = game.screen();
   long residentAtMemoryFrom = 0;
+  std::set<std::string> errorLines;  // distinct error-level log lines, for the record
   while (attempts < levels) {
     const long f = game.frame();
     ASSERT_LT(f - attemptStart, kAttemptCapFrames)
@@ -123,6 +126,8 @@ TEST(Soak, TheBotPlaysLevelAfterLevelWithPoolsBackAtTheirBaseline) {
 
     bool loaded = false;
     for (const engine::Event& e : eng.events.events()) loaded = loaded || e.type == "scene-load";
+    for (const engine::LogLine& l : eng.log.lines())
+      if (l.level == engine::LogLevel::Error && errorLines.size() < 20) errorLines.insert(l.text);
     // The recorders are the runner's, not the game's: cleared so only the game's own
     // memory is watched.
     eng.events.Clear();
@@ -140,12 +145,17 @@ TEST(Soak, TheBotPlaysLevelAfterLevelWithPoolsBackAtTheirBaseline) {
     if (s != shown && s != app::Game::Screen::InGame) {
       ++attempts;
       endShownAt = game.frame();
+      if (attempts % 50 == 0)
+        std::printf("soak: %d attempts, %ld frames, resident %.1f MiB\n", attempts, game.frame(),
+                    hardening::ResidentBytes() / 1048576.0);
+      std::fflush(stdout);
     }
     shown = s;
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_EQ(attempts, levels);
   std::printf("soak: %d level attempts, %ld frames\n", attempts, game.frame());
+  for (const std::string& e : errorLines) std::printf("soak: the game logged an error: %s\n", e.c_str());
   if (residentAtMemoryFrom > 0) {
     const long now = hardening::ResidentBytes();
     std::printf("soak: resident memory %.1f MiB at attempt %d, %.1f MiB at attempt %d\n",
