@@ -64,8 +64,9 @@ target_link_libraries(web_game PUBLIC web_bullet)
 # exception; emscripten builds without exceptions unless asked, per file.
 set_source_files_properties("${PARADE_ROOT}/src/platform/Content.cpp" PROPERTIES COMPILE_OPTIONS -fexceptions)
 
-# The renderer, less its SDL files: src/web has the browser's context, GL entry points
-# and font rasteriser in their place, and its own pointer.
+# The renderer, less its SDL files: src/web has the browser's context and GL loader,
+# font rasteriser and pointer in their place. What both targets share (the GL entry
+# points, the glyph atlas's lookup and measuring) stays in files without SDL.
 file(GLOB PARADE_WEB_RENDER_ALL CONFIGURE_DEPENDS "${PARADE_ROOT}/src/render/*.cpp")
 set(PARADE_WEB_RENDER_SOURCES "")
 foreach(f ${PARADE_WEB_RENDER_ALL})

@@ -40,9 +40,9 @@ int PlayWithoutRenderer(const app::PlayOptions& o) {
     std::cerr << "parade: " << error << "\n";
     return 2;
   }
+  game.eng().settings.KeepInMemory();  // a demo changes none of the player's progress
   app::DemoSummary s = app::PlayDemo(game);
-  game.Quit();
-  std::cout << "level " << s.level << ": " << s.outcome << ", hearts " << s.hearts << ", " << s.seconds
+  std::cout << "level " << s.level << ": " << s.outcome << ", hearts earned " << s.hearts << ", " << s.seconds
             << " s\n";
   return 0;
 }

@@ -53,6 +53,9 @@ int PlayHeadless(const PlayOptions& o) {
     std::cerr << "parade: " << error << "\n";
     return 2;
   }
+  // The bot's play is a demo, not the player's: it starts from the stored progress and
+  // changes none of it.
+  game.eng().settings.KeepInMemory();
   DemoSummary s = PlayDemo(game);
   std::string shot;
   if (haveView) {
@@ -62,7 +65,7 @@ int PlayHeadless(const PlayOptions& o) {
   game.Quit();
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", s.seconds);
-  std::cout << "level " << s.level << ": " << s.outcome << ", hearts " << s.hearts << ", "
+  std::cout << "level " << s.level << ": " << s.outcome << ", hearts earned " << s.hearts << ", "
             << seconds << " s; last frame: " << (shot.empty() ? "(none: " + viewError + ")" : shot)
             << "\n";
   return 0;

@@ -14,6 +14,8 @@ class Settings {
   void Open(const std::string& path, Log* log);
   int GetInt(const std::string& key) const;  // 0 when absent
   void SetInt(const std::string& key, int value);
+  // From now on writes stay in memory and Save() touches no file (demos, tools).
+  void KeepInMemory() { path_.clear(); }
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   // Writes a temporary file, flushes it and renames it over the old one.
   // Returns false (and logs) when the disk refuses; the old file stays.

@@ -1,5 +1,7 @@
 // The interface font: located through fontconfig (or a file given on the command
-// line), rasterised once by SDL2_ttf into a one-channel glyph atlas on the CPU.
+// line), rasterised once by SDL2_ttf into a one-channel glyph atlas on the CPU. The
+// browser build finds and rasterises it its own way (web/WebFontAtlas.cpp) into the
+// same atlas.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,11 @@ class FontAtlas {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
  private:
+  // Shared by every platform's Locate and Load.
+  static bool FileExists(const std::string& path);
+  // The code points the atlas holds, sorted: printable ASCII, Latin-1, a few symbols.
+  static std::vector<uint32_t> AtlasCodepoints();
+
   bool loaded_ = false;
   int width_ = 0, height_ = 0;
   float lineHeight_ = kPixelSize;

@@ -1,7 +1,7 @@
-// Run-time loading of the GL entry points from the current SDL context.
+// The GL entry points every target shares. Each context fills them in its own way:
+// SDL's loader on the desktop (GlContext.cpp), emscripten's library in the browser
+// (web/WebGlContext.cpp). No SDL here: the web build compiles this file too.
 #include "render/Gl.h"
-
-#include <SDL2/SDL.h>
 
 namespace render::gl {
 
@@ -9,14 +9,12 @@ namespace render::gl {
 PARADE_GL_FUNCTIONS(PARADE_GL_DEFINE)
 #undef PARADE_GL_DEFINE
 
-bool Load(const char*& missing) {
-  missing = nullptr;
-#define PARADE_GL_LOAD(fn, type)                                              \
-  fn = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #fn));               \
-  if (!fn && !missing) missing = "gl" #fn;
-  PARADE_GL_FUNCTIONS(PARADE_GL_LOAD)
-#undef PARADE_GL_LOAD
-  return missing == nullptr;
+std::string Describe() {
+  auto str = [](GLenum e) {
+    const GLubyte* s = GetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VERSION) + " on " + str(GL_RENDERER);
 }
 
 }  // namespace render::gl

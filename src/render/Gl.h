@@ -1,9 +1,12 @@
 // OpenGL ES 3.0 entry points, loaded at run time through SDL so one binary serves a
-// desktop GL 3.3 core context and a GLES 3 context alike. Included by render .cpp only.
+// desktop GL 3.3 core context and a GLES 3 context alike (the browser build takes
+// them from emscripten's GL library instead). Included by render .cpp only.
 #pragma once
 
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
+
+#include <string>
 
 namespace render::gl {
 
@@ -74,7 +77,10 @@ PARADE_GL_FUNCTIONS(PARADE_GL_DECLARE)
 #undef PARADE_GL_DECLARE
 
 // Loads every entry point from the current context. False (with the first missing
-// name in `missing`) when one is absent.
+// name in `missing`) when one is absent. Defined with each target's context.
 bool Load(const char*& missing);
+
+// "<GL_VERSION> on <GL_RENDERER>" of the current context, for logs and reports.
+std::string Describe();
 
 }  // namespace render::gl

@@ -1,4 +1,4 @@
-// Window and context creation.
+// Window and context creation, and the GL entry points taken through SDL's loader.
 #include "render/GlContext.h"
 
 #include <SDL2/SDL.h>
@@ -8,6 +8,20 @@
 #include "render/Gl.h"
 
 namespace render {
+
+namespace gl {
+
+bool Load(const char*& missing) {
+  missing = nullptr;
+#define PARADE_GL_LOAD(fn, type)                                              \
+  fn = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #fn));               \
+  if (!fn && !missing) missing = "gl" #fn;
+  PARADE_GL_FUNCTIONS(PARADE_GL_LOAD)
+#undef PARADE_GL_LOAD
+  return missing == nullptr;
+}
+
+}  // namespace gl
 
 GlContext::~GlContext() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -75,11 +89,7 @@ bool GlContext::Create(const ContextOptions& o, std::string& error) {
     es_ = a.es;
     vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
-    auto str = [](GLenum e) {
-      const GLubyte* s = gl::GetString(e);
-      return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-    };
-    description_ = str(GL_VERSION) + " on " + str(GL_RENDERER);
+    description_ = gl::Describe();
     return true;
   }
   error = lastError;

@@ -49,6 +49,22 @@ T* Widget(engine::Engine& eng, const std::string& name, engine::Transform* paren
   return t;
 }
 
+engine::Image* Icon(engine::Engine& eng, const std::string& name, engine::Transform* parent, float x,
+                   float y, float w, float h, const char* sprite, Vector3 color = Vector3(1)) {
+  auto* image = Widget<engine::Image>(eng, name, parent, x, y, w, h);
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+engine::Text* Label(engine::Engine& eng, const std::string& name, engine::Transform* parent, float x,
+                    float y, float w, float h, const char* text, float fontSize) {
+  auto* label = Widget<engine::Text>(eng, name, parent, x, y, w, h);
+  label->text = text;
+  label->fontSize = fontSize;
+  return label;
+}
+
 void Effect(engine::Engine& eng, const char* effect, Vector3 pos, engine::Transform* parent) {
   engine::GameObject* go = eng.CreateObject(effect, parent);
   go->transform().SetLocalPosition(pos);
@@ -133,34 +149,19 @@ PreviewScene BuildPreviewScene(engine::Engine& eng, int crowdRows) {
   // The in-game interface on the reference canvas.
   engine::GameObject* canvas = eng.CreateObject("Canvas");
   engine::Transform* ct = &canvas->transform();
-  auto* back = Widget<engine::Image>(eng, "ProgressBack", ct, 540, 1700, 640, 56);
-  back->sprite = "bar";
-  back->color = Vector3(0.15f, 0.2f, 0.35f);
-  back->alpha = 0.6f;
-  auto* bar = Widget<engine::Image>(eng, "ProgressLine", ct, 540, 1700, 620, 40);
-  bar->sprite = "bar";
+  Icon(eng, "ProgressBack", ct, 540, 1700, 640, 56, "bar", Vector3(0.15f, 0.2f, 0.35f))->alpha = 0.6f;
+  engine::Image* bar = Icon(eng, "ProgressLine", ct, 540, 1700, 620, 40, "bar", Vector3(0.35f, 0.85f, 0.4f));
   bar->filled = true;
   bar->fillAmount = 0;
-  bar->color = Vector3(0.35f, 0.85f, 0.4f);
   scene.progressBar = bar;
-  auto* gift = Widget<engine::Image>(eng, "ProgressGift", ct, 880, 1705, 110, 110);
-  gift->sprite = "gift";
-  gift->color = Vector3(0.9f, 0.2f, 0.25f);
-  auto* level = Widget<engine::Text>(eng, "LevelText", ct, 540, 1800, 600, 90);
-  level->text = "Level 1";
-  level->fontSize = 72;
-  auto* heart = Widget<engine::Image>(eng, "HeartIcon", ct, 870, 1560, 90, 90);
-  heart->sprite = "heart";
-  heart->color = Vector3(0.95f, 0.2f, 0.35f);
-  auto* hearts = Widget<engine::Text>(eng, "HeartsText", ct, 975, 1560, 160, 80);
-  hearts->text = "12";
-  hearts->fontSize = 64;
+  Icon(eng, "ProgressGift", ct, 880, 1705, 110, 110, "gift", Vector3(0.9f, 0.2f, 0.25f));
+  Label(eng, "LevelText", ct, 540, 1800, 600, 90, "Level 1", 72);
+  Icon(eng, "HeartIcon", ct, 870, 1560, 90, 90, "heart", Vector3(0.95f, 0.2f, 0.35f));
+  Label(eng, "HeartsText", ct, 975, 1560, 160, 80, "12", 64);
   auto* vib = Widget<engine::Button>(eng, "VibrationButton", ct, 110, 1560, 120, 120);
   vib->color = Vector3(0.2f, 0.55f, 0.95f);
-  auto* icon = Widget<engine::Image>(eng, "CanVibrate", &vib->transform(), 0, 0, 100, 100);
-  icon->sprite = "vibration";
-  auto* finger = Widget<engine::Image>(eng, "Finger", ct, 640, 520, 220, 220);
-  finger->sprite = "finger";
+  Icon(eng, "CanVibrate", &vib->transform(), 0, 0, 100, 100, "vibration");
+  Icon(eng, "Finger", ct, 640, 520, 220, 220, "finger");
   return scene;
 }
 

@@ -37,17 +37,25 @@ constexpr float kFogStart = 25, kFogEnd = 82;  // world units from the eye
 constexpr float kDrawRange = 85;               // world units ahead worth drawing
 constexpr float kFarSphere = 18;               // beyond it spheres use 20 faces, not 80
 
+// Whether a shader compiled or a program linked (`status`); if not, `error` is its
+// info log after `what`. Shaders and programs query alike through their own calls.
+bool Succeeded(GLuint object, GLenum status, PFNGLGETSHADERIVPROC getStatus,
+               PFNGLGETSHADERINFOLOGPROC getLog, const char* what, std::string& error) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return true;
+  char log[2048] = {0};
+  getLog(object, sizeof log, nullptr, log);
+  error = std::string(what) + log;
+  return false;
+}
+
 GLuint Compile(GLenum type, const char* header, const char* body, std::string& error) {
   GLuint s = gl::CreateShader(type);
   const char* parts[2] = {header, body};
   gl::ShaderSource(s, 2, parts, nullptr);
   gl::CompileShader(s);
-  GLint ok = 0;
-  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader: ") + log;
+  if (!Succeeded(s, GL_COMPILE_STATUS, gl::GetShaderiv, gl::GetShaderInfoLog, "shader: ", error)) {
     gl::DeleteShader(s);
     return 0;
   }
@@ -72,12 +80,7 @@ GLuint Link(const char* header, const char* vs, const char* fs,
   gl::LinkProgram(p);
   gl::DeleteShader(v);
   gl::DeleteShader(f);
-  GLint ok = 0;
-  gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader link: ") + log;
+  if (!Succeeded(p, GL_LINK_STATUS, gl::GetProgramiv, gl::GetProgramInfoLog, "shader link: ", error)) {
     gl::DeleteProgram(p);
     return 0;
   }
@@ -99,6 +102,42 @@ void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
   if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+// Fills a model mesh's vertex array: positions at location 0, and an instance buffer
+// (room for 64 to start) with the four affine columns at 1-4 and the colour at 5.
+// Returns the mesh's index count.
+GLsizei SetUpModelMesh(const PrimitiveMesh& mesh, GLuint vao, GLuint meshBuffer, GLuint indexBuffer,
+                       GLuint instanceBuffer, size_t& capacity) {
+  gl::BindVertexArray(vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, meshBuffer);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.positions.size() * sizeof(float)),
+                 mesh.positions.data(), GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+  Attrib(0, 3, 3, 0, false);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  capacity = 64 * sizeof(Instance);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  for (int c = 0; c < 4; ++c) Attrib(1 + c, 3, 16, 3 * c, true);
+  Attrib(5, 4, 16, 12, true);
+  return static_cast<GLsizei>(mesh.indices.size());
+}
+
+// A vertex array drawing the shared corner quad (location 0) once per instance. Leaves
+// its new instance buffer of `bytes` bound, for the caller's instance attributes.
+void SetUpQuadInstances(GLuint quadMesh, GLuint& vao, GLuint& instances, size_t& capacity,
+                        size_t bytes) {
+  gl::GenVertexArrays(1, &vao);
+  gl::GenBuffers(1, &instances);
+  gl::BindVertexArray(vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadMesh);
+  Attrib(0, 2, 2, 0, false);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instances);
+  capacity = bytes;
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
 }
 
 struct Program {
@@ -139,6 +178,8 @@ struct Renderer::Impl {
   void Render(engine::Engine& eng, int width, int height);
   void DrawInterface(int width, int height);
   void DrawBatch(const UiBatch& batch, const glm::mat4& matrix);
+  void DrawModels(GLuint vao, GLuint buffer, size_t& capacity, GLsizei indices,
+                  const Instance* first, size_t count);
 };
 
 Renderer::Impl::~Impl() {
@@ -174,72 +215,26 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
   gl::GenBuffers(kPrimCount, primMesh);
   gl::GenBuffers(kPrimCount, primIndex);
   gl::GenBuffers(kPrimCount, primInst);
-  for (int i = 0; i < kPrimCount; ++i) {
-    PrimitiveMesh mesh = BuildPrimitive(static_cast<Prim>(i));
-    primIndices[i] = static_cast<GLsizei>(mesh.indices.size());
-    gl::BindVertexArray(primVao[i]);
-    gl::BindBuffer(GL_ARRAY_BUFFER, primMesh[i]);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.positions.size() * sizeof(float)),
-                   mesh.positions.data(), GL_STATIC_DRAW);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, primIndex[i]);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                   mesh.indices.data(), GL_STATIC_DRAW);
-    Attrib(0, 3, 3, 0, false);
-    gl::BindBuffer(GL_ARRAY_BUFFER, primInst[i]);
-    primCap[i] = 64 * sizeof(Instance);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(primCap[i]), nullptr, GL_STREAM_DRAW);
-    for (int c = 0; c < 4; ++c) Attrib(1 + c, 3, 16, 3 * c, true);
-    Attrib(5, 4, 16, 12, true);
-  }
+  for (int i = 0; i < kPrimCount; ++i)
+    primIndices[i] = SetUpModelMesh(BuildPrimitive(static_cast<Prim>(i)), primVao[i], primMesh[i],
+                                    primIndex[i], primInst[i], primCap[i]);
 
-  {
-    PrimitiveMesh mesh = BuildFarSphere();
-    farIndices = static_cast<GLsizei>(mesh.indices.size());
-    gl::GenVertexArrays(1, &farVao);
-    gl::GenBuffers(1, &farMesh);
-    gl::GenBuffers(1, &farIndex);
-    gl::GenBuffers(1, &farInst);
-    gl::BindVertexArray(farVao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, farMesh);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.positions.size() * sizeof(float)),
-                   mesh.positions.data(), GL_STATIC_DRAW);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, farIndex);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                   mesh.indices.data(), GL_STATIC_DRAW);
-    Attrib(0, 3, 3, 0, false);
-    gl::BindBuffer(GL_ARRAY_BUFFER, farInst);
-    farCap = 64 * sizeof(Instance);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(farCap), nullptr, GL_STREAM_DRAW);
-    for (int c = 0; c < 4; ++c) Attrib(1 + c, 3, 16, 3 * c, true);
-    Attrib(5, 4, 16, 12, true);
-  }
+  gl::GenVertexArrays(1, &farVao);
+  gl::GenBuffers(1, &farMesh);
+  gl::GenBuffers(1, &farIndex);
+  gl::GenBuffers(1, &farInst);
+  farIndices = SetUpModelMesh(BuildFarSphere(), farVao, farMesh, farIndex, farInst, farCap);
 
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   gl::GenBuffers(1, &quadMesh);
   gl::BindBuffer(GL_ARRAY_BUFFER, quadMesh);
   gl::BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
 
-  gl::GenVertexArrays(1, &shadowVao);
-  gl::GenBuffers(1, &shadowInst);
-  gl::BindVertexArray(shadowVao);
-  gl::BindBuffer(GL_ARRAY_BUFFER, quadMesh);
-  Attrib(0, 2, 2, 0, false);
-  gl::BindBuffer(GL_ARRAY_BUFFER, shadowInst);
-  shadowCap = 64 * sizeof(Shadow);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCap), nullptr, GL_STREAM_DRAW);
+  SetUpQuadInstances(quadMesh, shadowVao, shadowInst, shadowCap, 64 * sizeof(Shadow));
   Attrib(1, 4, 5, 0, true);
   Attrib(2, 1, 5, 4, true);
 
-  gl::GenVertexArrays(1, &particleVao);
-  gl::GenBuffers(1, &particleInst);
-  gl::BindVertexArray(particleVao);
-  gl::BindBuffer(GL_ARRAY_BUFFER, quadMesh);
-  Attrib(0, 2, 2, 0, false);
-  gl::BindBuffer(GL_ARRAY_BUFFER, particleInst);
-  particleCap = 64 * sizeof(Billboard);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCap), nullptr, GL_STREAM_DRAW);
+  SetUpQuadInstances(quadMesh, particleVao, particleInst, particleCap, 64 * sizeof(Billboard));
   Attrib(1, 4, 10, 0, true);
   Attrib(2, 4, 10, 4, true);
   Attrib(3, 2, 10, 8, true);
@@ -292,6 +287,17 @@ void Renderer::Impl::DrawBatch(const UiBatch& batch, const glm::mat4& matrix) {
   gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices().size()));
   ++stats.drawCalls;
   stats.uiQuads += batch.quads();
+}
+
+// One instanced call for `count` models of one mesh.
+void Renderer::Impl::DrawModels(GLuint vao, GLuint buffer, size_t& capacity, GLsizei indices,
+                                const Instance* first, size_t count) {
+  gl::BindVertexArray(vao);
+  Upload(buffer, capacity, first, count * sizeof(Instance));
+  gl::DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
+  ++stats.drawCalls;
+  stats.triangles += indices / 3 * static_cast<int>(count);
 }
 
 void Renderer::Impl::DrawInterface(int width, int height) {
@@ -401,22 +407,9 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
           std::partition_point(inst.begin(), inst.end(),
                                [&](const Instance& a) { return depth(a) < kFarSphere; }) -
           inst.begin());
-    if (near > 0) {
-      gl::BindVertexArray(primVao[i]);
-      Upload(primInst[i], primCap[i], inst.data(), near * sizeof(Instance));
-      gl::DrawElementsInstanced(GL_TRIANGLES, primIndices[i], GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(near));
-      ++stats.drawCalls;
-      stats.triangles += primIndices[i] / 3 * static_cast<int>(near);
-    }
-    if (near < inst.size()) {
-      gl::BindVertexArray(farVao);
-      Upload(farInst, farCap, inst.data() + near, (inst.size() - near) * sizeof(Instance));
-      gl::DrawElementsInstanced(GL_TRIANGLES, farIndices, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(inst.size() - near));
-      ++stats.drawCalls;
-      stats.triangles += farIndices / 3 * static_cast<int>(inst.size() - near);
-    }
+    if (near > 0) DrawModels(primVao[i], primInst[i], primCap[i], primIndices[i], inst.data(), near);
+    if (near < inst.size())
+      DrawModels(farVao, farInst, farCap, farIndices, inst.data() + near, inst.size() - near);
   }
 
   gl::Disable(GL_CULL_FACE);

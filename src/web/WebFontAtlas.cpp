@@ -2,9 +2,8 @@
 // once by stb_truetype into the same one-channel atlas the desktop makes with SDL_ttf
 // (cells one line high with the baseline at the ascent, pen origin at the cell's left
 // edge unless the glyph reaches left of it), so the renderer lays text out alike.
+// The atlas's shared half (code points, lookup, measuring) is render/FontAtlas.cpp.
 #include "render/FontAtlas.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,48 +17,10 @@
 namespace render {
 namespace {
 
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Where tools/web packs the default font.
 constexpr const char* kPackedFont = "/fonts/DejaVuSans-Bold.ttf";
 
-// The code points the atlas holds: printable ASCII, Latin-1 and a few symbols.
-std::vector<uint32_t> AtlasCodepoints() {
-  std::vector<uint32_t> cps;
-  for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
-  for (uint32_t c = 161; c < 256; ++c) cps.push_back(c);
-  for (uint32_t c : {0x2013u, 0x2014u, 0x2026u, 0x2605u, 0x2665u, 0x2190u, 0x2191u, 0x2192u,
-                     0x2193u})
-    cps.push_back(c);
-  std::sort(cps.begin(), cps.end());
-  return cps;
-}
-
 }  // namespace
-
-uint32_t NextCodepoint(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i);
-  int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || i + extra >= s.size()) {
-    ++i;
-    return '?';
-  }
-  uint32_t cp = extra == 0 ? b : b & (0x3f >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char c = byte(i + k);
-    if ((c & 0xc0) != 0x80) {
-      i += k;
-      return '?';
-    }
-    cp = (cp << 6) | (c & 0x3f);
-  }
-  i += extra + 1;
-  return cp;
-}
 
 // No fontconfig in a browser: a file in the packed file system, or the packed default.
 std::string FontAtlas::Locate(const std::string& request, std::string& error) {
@@ -135,26 +96,6 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
   }
   loaded_ = true;
   return true;
-}
-
-const Glyph* FontAtlas::Find(uint32_t cp) const {
-  if (!loaded_) return nullptr;
-  auto it = std::lower_bound(codepoints_.begin(), codepoints_.end(), cp);
-  if (it == codepoints_.end() || *it != cp) {
-    if (cp == '?') return nullptr;
-    return Find('?');
-  }
-  return &glyphs_[static_cast<size_t>(it - codepoints_.begin())];
-}
-
-float FontAtlas::Measure(std::string_view line) const {
-  float w = 0;
-  for (size_t i = 0; i < line.size();) {
-    uint32_t cp = NextCodepoint(line, i);
-    if (const Glyph* g = Find(cp)) w += g->advance;
-    else w += kPixelSize * 0.6f;
-  }
-  return w;
 }
 
 }  // namespace render

@@ -15,10 +15,6 @@
 
 namespace render::gl {
 
-#define PARADE_GL_DEFINE(name, type) type name = nullptr;
-PARADE_GL_FUNCTIONS(PARADE_GL_DEFINE)
-#undef PARADE_GL_DEFINE
-
 bool Load(const char*& missing) {
   missing = nullptr;
 #define PARADE_GL_LOAD(fn, type) fn = &::gl##fn;
@@ -74,11 +70,7 @@ bool GlContext::Create(const ContextOptions& o, std::string& error) {
   ownsVideo_ = false;  // no SDL video in a browser
   // The browser presents once per animation frame: that is the vsync.
   vsync_ = o.vsync;
-  auto str = [](GLenum e) {
-    const GLubyte* s = gl::GetString(e);
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-  };
-  description_ = str(GL_VERSION) + " on " + str(GL_RENDERER);
+  description_ = gl::Describe();
   return true;
 }
 

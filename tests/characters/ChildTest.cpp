@@ -3,6 +3,9 @@
 #include "CharacterRigs.h"
 #include "crowd/Crowd.h"
 #include "flow/Utils.h"
+#include "level_objects/Gift.h"
+#include "level_objects/Heart.h"
+#include "platform/Camera.h"
 
 using engine::Vector3;
 
@@ -107,6 +110,77 @@ TEST_P(ChildObstacleTest, HitChildLeavesTheCrowdAndDropsOnlyWhenAboveTheGround) 
 INSTANTIATE_TEST_SUITE_P(Drops, ChildObstacleTest,
                          ::testing::Values(DropCase{"MidJump", true, true}, DropCase{"OnGround", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An obstacle that notes, at each hit it counts, how many children the crowd still
+// has and how many level losses have been reported.
+class WitnessObstacle : public engine::Component, public IObstacle {
+ public:
+  Crowd* crowd = nullptr;
+  std::vector<int> childrenAtHit, lossesAtHit;
+  void ChildHitObstacle() override {
+    childrenAtHit.push_back(crowd->ChildCount());
+    lossesAtHit.push_back(engine::Eng().events.Count("level-finish-report"));
+  }
+};
+
+// The obstacle counts the hit while the child still belongs to the crowd; the last
+// child's hit loses the level within the same contact.
+TEST_F(ChildTest, ObstacleCountsTheHitBeforeTheChildLeavesAndTheLastOneLosesAtOnce) {
+  CrowdRig c = MakeCrowd(game(), 2);
+  StepSeconds(0.5f);
+  Tagged<WitnessObstacle> obstacle = MakeTagged<WitnessObstacle>(game(), "Gate", "IObstacle", Vector3(0, 0, 50));
+  obstacle.component->crowd = c.crowd;
+  const std::vector<Child*> children = c.crowd->Childs();
+
+  children[0]->OnTriggerEnter(*obstacle.trigger);
+  EXPECT_EQ(c.crowd->ChildCount(), 1);
+  EXPECT_EQ(game().EventCount("level-finish-report"), 0);
+  children[1]->OnTriggerEnter(*obstacle.trigger);
+  EXPECT_EQ(obstacle.component->childrenAtHit, (std::vector<int>{2, 1}));
+  EXPECT_EQ(obstacle.component->lossesAtHit, (std::vector<int>{0, 0}));
+  EXPECT_EQ(c.crowd->ChildCount(), 0);
+  EXPECT_EQ(game().EventCount("level-finish-report"), 1);
+  EXPECT_EQ(c.crowd->GetSantaPoint()->transform().parent(), nullptr);
+}
+
+// A child's heart waits 0.3 s of real time after the gift before it flies, whatever
+// the time scale; the gift stays where it was caught, now carried by the child.
+TEST_F(ChildTest, TheHeartOfAGiftLeavesForTheCounterAThirdOfASecondLater) {
+  for (float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    game_.reset();
+    game_ = std::make_unique<TestGame>();
+    CharacterTest::SetUp();
+    ChildRig r;
+    {
+      auto b = Build();
+      r = MakeChild(game(), "Child");
+      engine::GameObject* cam = Make("MainCamera");
+      cam->SetTag("MainCamera");
+      cam->transform().SetPosition(Vector3(0, 6, -9));
+      cam->AddComponent<engine::Camera>();
+    }
+    r.child->Init(0);
+    r.child->_heart = Prefab("Heart");
+    r.go->transform().SetPosition(Vector3(1, 0, 20));
+    engine::GameObject* gift = eng().Instantiate(*Prefab("Gift"));
+    gift->transform().SetPosition(r.catchPoint->position());
+    eng().time.timeScale = scale;
+
+    r.child->GetGiftFromSanta(gift->GetComponent<Gift>());
+    EXPECT_EQ(gift->transform().parent(), r.hold);
+    EXPECT_TRUE(Near(gift->transform().position(), r.catchPoint->position(), 1e-5f));
+    std::vector<Heart*> hearts;
+    eng().FindObjectsOfType(hearts);
+    ASSERT_EQ(hearts.size(), 1u);
+    const Vector3 start = r.child->_heartSpawnPoint->position();
+    EXPECT_TRUE(Near(hearts[0]->transform().position(), start, 1e-5f));
+    Step(17);  // 0.283 s
+    EXPECT_TRUE(Near(hearts[0]->transform().position(), start, 1e-5f));
+    Step(3);  // 0.333 s
+    EXPECT_FALSE(Near(hearts[0]->transform().position(), start, 1e-3f));
+  }
+}
 
 TEST_F(ChildTest, ChildOutsideACrowdIgnoresObstacles) {
   ChildRig r;

@@ -4,6 +4,7 @@
 #include "crowd/Crowd.h"
 #include "flow/LevelManager.h"
 #include "flow/ProgressLineManager.h"
+#include "flow/Utils.h"
 #include "level_objects/Bomb.h"
 
 using engine::Vector3;
@@ -69,6 +70,35 @@ TEST_F(SantaRideTest, CrowdPicksSantaUpOnceAndLaterContactsDoNothing) {
     highest = std::max(highest, std::fabs(s.go->transform().localPosition().y));
   }
   EXPECT_LT(highest, 1e-3f);
+}
+
+// "JumpToCrowd" is up for 0.15 s of real time from the pick-up; then the ride cycle
+// takes its phase from the shared Santa clock.
+TEST_F(SantaRideTest, PickUpRaisesJumpToCrowdForAMomentThenRidesOnTheSantaClock) {
+  for (float scale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    game_.reset();
+    game_ = std::make_unique<TestGame>();
+    CharacterTest::SetUp();
+    {
+      auto b = Build();
+      Make("Utils")->AddComponent<Utils::Utils>();
+    }
+    CrowdRig c = MakeCrowd(game(), 2);
+    SantaRig s = MakeWaitingSanta();
+    eng().time.timeScale = scale;
+    s.santa->OnTriggerEnter(*c.collider->GetComponent<engine::Collider>());
+    EXPECT_TRUE(s.animator->GetBool(Santa::JumpToCrowdBool));
+    Step(8);
+    EXPECT_TRUE(s.animator->GetBool(Santa::JumpToCrowdBool));
+    Step(2);
+    EXPECT_FALSE(s.animator->GetBool(Santa::JumpToCrowdBool));
+    if (scale == 0.0f) continue;
+    StepSeconds(1.0f);
+    ASSERT_EQ(StateOf(s.animator), "Ride");
+    EXPECT_NEAR(s.animator->GetFloat(Santa::MotionTimeFloat), Utils::Utils::MotionTimeForSantaFloor(), 1e-6f);
+    EXPECT_NEAR(s.animator->normalizedTime(), Utils::Utils::MotionTimeForSantaFloor(), 0.02f);
+  }
 }
 
 TEST_F(SantaRideTest, ItemsTouchingSantaBeforeThePickUpAreIgnored) {

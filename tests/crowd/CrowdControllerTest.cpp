@@ -4,6 +4,7 @@
 
 #include "CrowdRig.h"
 #include "characters/Child.h"
+#include "characters/Santa.h"
 #include "characters/SantaPoint.h"
 #include "crowd/CrowdFormation.h"
 #include "level_objects/Spawner.h"
@@ -100,6 +101,33 @@ TEST_F(CrowdControllerTest, SpawnerChildrenFillFreePointsInOrderAndTheRestStayWa
   crowd->UpdateSantaPointFloor();
   EXPECT_EQ(game().EventCount("seat-floor"), 1);
   EXPECT_EQ(crowd->GetSantaPoint()->transform().parent(), formation->ThirdFloor());
+}
+
+// The children's run switches to the run with Santa when he jumps on; spawner children
+// join in the run the crowd has at that moment.
+TEST_F(CrowdControllerTest, ChildrenRunWithSantaFromHisPickUpAndSpawnerChildrenJoinInStep) {
+  CrowdSetup s;
+  s.startCount = 2;
+  MakeCrowd(s);
+  auto withSanta = [](const Child* c) { return c->animator->GetBool(Child::RunWithSantaBool); };
+  Spawner* before = MakeSpawner(Vector3(0, 0, 5), 1);
+  crowd->OnTriggerEnter(*before->spawnerCollider);
+  ASSERT_EQ(crowd->ChildCount(), 3);
+  for (const Child* c : crowd->Childs()) EXPECT_FALSE(withSanta(c)) << c->gameObject().name();
+
+  Santa* santa;
+  {
+    auto b = Build();
+    santa = Make("Santa")->AddComponent<Santa>();
+  }
+  crowd->CrowdHitSanta(santa);
+  EXPECT_TRUE(crowd->WithSanta());
+  for (const Child* c : crowd->Childs()) EXPECT_TRUE(withSanta(c)) << c->gameObject().name();
+
+  Spawner* after = MakeSpawner(Vector3(0, 0, 10), 2);
+  crowd->OnTriggerEnter(*after->spawnerCollider);
+  ASSERT_EQ(crowd->ChildCount(), 5);
+  for (const Child* c : after->SpawnedChildren()) EXPECT_TRUE(withSanta(c)) << c->gameObject().name();
 }
 
 TEST_F(CrowdControllerTest, RemovingEveryChildLosesTheLevelOnceAndGroundsTheSeat) {

@@ -7,6 +7,7 @@
 #include "characters/Child.h"
 #include "characters/Santa.h"
 #include "characters/SantaBag.h"
+#include "level_objects/Gift.h"
 #include "platform/Animator.h"
 
 using engine::GameObject;
@@ -152,6 +153,33 @@ TEST_F(FinaleTest, ChildrenBeyondTheLastPlaceRunThereAndStillGetTheirGift) {
     ExpectAtPlace(order[i], places[std::min<size_t>(i, 2)]);
     EXPECT_EQ(order[i]->giftHoldParent->childCount(), 1) << i;
   }
+  EXPECT_EQ(Wins(), 1);
+}
+
+// GiveGiftsToChildren throws to every child and reports the win in one frame: no gift
+// exists before the frame of the win, and every child's gift exists in it.
+TEST_F(FinaleTest, EveryGiftLeavesTheBagInTheFrameOfTheWin) {
+  CrowdSetup s;
+  s.startCount = 6;
+  MakeCrowd(s);
+  SeatSanta();
+  Final* final = MakeFinal(Vector3(0, 0, 10), 13);
+  auto gifts = [this] {
+    std::vector<Gift*> all;
+    eng().FindObjectsOfType(all);
+    return static_cast<int>(all.size());
+  };
+  crowd->OnTriggerEnter(*final->finalCollider);
+  int frames = 0;
+  while (Wins() == 0 && frames < 600) {
+    ASSERT_EQ(gifts(), 0) << "frame " << frames;
+    Step();
+    ++frames;
+  }
+  ASSERT_EQ(Wins(), 1);
+  EXPECT_EQ(gifts(), crowd->ChildCount());
+  StepSeconds(3.0f);
+  for (const Child* c : crowd->Childs()) EXPECT_EQ(c->giftHoldParent->childCount(), 1) << c->gameObject().name();
   EXPECT_EQ(Wins(), 1);
 }
 

@@ -121,6 +121,23 @@ TEST_F(MovementTest, ASwipeDuringASlideRestartsFromTheCurrentX) {
   EXPECT_FLOAT_EQ(X(), 0.0f);
 }
 
+// The finished lane change keeps a valid handle that no longer plays: a refused swipe
+// after it nudges instead of being taken for one during the slide.
+TEST_F(MovementTest, ARefusedSwipeAfterAFinishedSlideNudges) {
+  Riding();
+  crowd->SwipeLeft();
+  StepSeconds(1.1f);
+  ASSERT_FLOAT_EQ(X(), -1.0f);
+  crowd->FreezeSwipeXRight();
+  crowd->SwipeRight();
+  EXPECT_EQ(game().LogCount("has"), 0);
+  Step(6);
+  EXPECT_NEAR(X(), -0.5f, 1e-4f);
+  Step(6);
+  EXPECT_NEAR(X(), -1.0f, 1e-4f);
+  EXPECT_EQ(movement->CurrentLane(), 0);
+}
+
 TEST_F(MovementTest, ACrowdPlacedOffCentreKeepsItsXUntilItsFirstLaneChange) {
   Riding(Vector3(0.3f, 0, 0));
   EXPECT_EQ(movement->CurrentLane(), 1);

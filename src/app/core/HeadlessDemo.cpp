@@ -7,6 +7,7 @@ namespace app {
 
 DemoSummary PlayDemo(Game& game, void (*onFrame)(Game&, void*), void* user) {
   DemoSummary s;
+  const int heartsBefore = game.eng().settings.GetInt("Hearts");
   Bot bot;
   long endAt = -1;
   for (long f = 0; f < 600 * 60; ++f) {
@@ -29,7 +30,7 @@ DemoSummary PlayDemo(Game& game, void (*onFrame)(Game&, void*), void* user) {
     s.seconds = 600;
   }
   s.level = game.eng().activeSceneIndex();
-  s.hearts = game.eng().settings.GetInt("Hearts");
+  s.hearts = game.eng().settings.GetInt("Hearts") - heartsBefore;
   return s;
 }
 

@@ -11,7 +11,7 @@ namespace app {
 struct DemoSummary {
   int level = 0;           // build index played
   std::string outcome;     // "won", "lost" or "running"
-  int hearts = 0;
+  int hearts = 0;          // earned during the demo
   double seconds = 0;
 };
 

@@ -1,0 +1,123 @@
+// What the physics files share and no one else sees: the world's state (the trigger
+// contacts and the Bullet bodies side by side), a collider's volume for one step and
+// the contact records. Included by Physics.cpp, PhysicsContacts.cpp and
+// PhysicsBodies.cpp only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-variable"
+#include <btBulletDynamicsCommon.h>
+#pragma GCC diagnostic pop
+
+#include "platform/Physics.h"
+
+namespace engine {
+
+// Bullet collision groups: dynamic bodies hit the ground and each other.
+constexpr int kGroupGround = 1;
+constexpr int kGroupDynamic = 2;
+
+// World volume of a collider for one step.
+struct WorldShape {
+  bool sphere = false;
+  Vector3 c{0, 0, 0};
+  Vector3 u[3] = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};  // unit axes
+  float e[3] = {0, 0, 0};  // half extents along u
+  float r = 0;
+  Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // world AABB
+};
+
+inline bool LiveObject(const GameObject& go) { return go.activeInHierarchy() && !go.isDestroyed(); }
+
+// Reaches the collider's private membership fields from the world.
+struct ColliderAccess {
+  static PhysicsWorld*& world(Collider& c) { return c.world_; }
+  static int& slot(Collider& c) { return c.slot_; }
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  const BoxCollider* box = nullptr;
+  const SphereCollider* sphere = nullptr;
+  uint32_t serial = 0;  // join order; 0 = free slot
+  uint32_t stamp = 0;   // step of `live` and `shape`
+  uint32_t orderStamp = 0;
+  uint32_t bodyStamp = 0;
+  bool live = false;
+  Rigidbody* body = nullptr;
+  WorldShape shape;
+};
+
+struct Pair {
+  uint64_t key;  // lower serial in the high half: sorting gives join order
+  int slotA, slotB;
+  bool operator<(const Pair& o) const { return key < o.key; }
+};
+
+struct ContactEvent {
+  int slotA, slotB;
+  uint32_t serialA, serialB;
+  bool enter;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e);
+  ~Impl();
+
+  // --- bodies (PhysicsBodies.cpp) ---
+  void AddBody(Rigidbody::Impl* b);
+  void RemoveBody(Rigidbody::Impl* b);
+  void StepBodies(float dt);
+  void DetachBodies();  // when the world goes first
+
+  // --- contacts (PhysicsContacts.cpp) ---
+  int Join(Collider& c);
+  void Leave(int slot);
+  void Purge(uint32_t serial);
+  void StepContacts();
+  void ReleaseColliders();  // when the world goes first
+  Collider* Lookup(int slot, uint32_t serial) const {
+    if (slot < 0 || slot >= static_cast<int>(entries.size())) return nullptr;
+    const ColliderEntry& e = entries[slot];
+    return e.serial == serial ? e.collider : nullptr;
+  }
+  // Same answer as Collider::attachedRigidbody, without a cast per component.
+  Rigidbody* BodyOf(ColliderEntry& e);
+  bool ComputeShape(ColliderEntry& e);
+  void Deliver(const ContactEvent& ev);
+  bool SideLive(const ContactEvent& ev) const {
+    Collider* a = Lookup(ev.slotA, ev.serialA);
+    Collider* b = Lookup(ev.slotB, ev.serialB);
+    return a && b && a->IsLive() && b->IsLive();
+  }
+  void DeliverTo(GameObject& go, const ContactEvent& ev, bool toA);
+
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
+  std::unique_ptr<btRigidBody> ground;
+  std::vector<Rigidbody::Impl*> bodies;
+  // Object -> its (first) attached body, for the contact rules.
+  std::unordered_map<const GameObject*, Rigidbody*> bodyOwners;
+  int simulated = 0;  // bodies in the Bullet world
+
+  std::vector<ColliderEntry> entries;
+  std::vector<int> freeSlots;
+  uint32_t nextSerial = 1;
+  uint32_t stamp = 0;
+  std::vector<int> order;  // live slots, sorted by AABB min z (nearly sorted step to step)
+  std::vector<Pair> prev, cur;
+  std::vector<ContactEvent> events, enters;
+};
+
+}  // namespace engine
