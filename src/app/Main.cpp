@@ -109,9 +109,14 @@ int main(int argc, char** argv) {
 
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    int code = cli.exit(e);
-    return code == 0 ? 0 : 2;
+    // One line naming what is wrong; `parade --help` lists the rest.
+    std::cerr << "parade: " << e.what() << "\n";
+    return 2;
   }
 
   if (*simCmd) {

@@ -27,6 +27,24 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 16u << 20;
 constexpr int kMaxPrefabDepth = 16;
+// Deeper JSON would overflow the stack when copied; deeper objects when built.
+constexpr size_t kMaxJsonDepth = 200;
+constexpr int kMaxObjectDepth = 64;
+// A few kilobytes of prefabs that instance each other can ask for millions of objects.
+constexpr size_t kMaxObjectsPerBuild = 20000;
+
+// Whether `root` nests arrays and objects deeper than `limit`, walked without recursion.
+bool NestsDeeperThan(const json& root, size_t limit) {
+  std::vector<std::pair<const json*, size_t>> open{{&root, 1}};
+  while (!open.empty()) {
+    auto [j, depth] = open.back();
+    open.pop_back();
+    if (depth > limit) return true;
+    if (j->is_structured())
+      for (const json& child : *j) open.push_back({&child, depth + 1});
+  }
+  return false;
+}
 
 // "file:line:col: message" for a parse error at byte `pos`.
 std::string ParseErrorAt(const std::string& file, const std::string& text, size_t pos,
@@ -46,6 +64,11 @@ std::string ParseErrorAt(const std::string& file, const std::string& text, size_
 bool ParseJson(const std::string& file, const std::string& text, json& out, std::string& error) {
   try {
     out = json::parse(text);
+    if (NestsDeeperThan(out, kMaxJsonDepth)) {
+      out = nullptr;
+      error = file + ": nests lists and objects deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
+    }
     return true;
   } catch (const json::parse_error& e) {
     std::string what = e.what();
@@ -129,6 +152,16 @@ class Builder {
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     if (name.empty()) {
       Fail(here + "?: every object needs a \"name\"");
+      return nullptr;
+    }
+    if (created_.size() >= kMaxObjectsPerBuild) {
+      Fail(here + name + ": the build makes more than " + std::to_string(kMaxObjectsPerBuild) + " objects");
+      return nullptr;
+    }
+    int nest = 0;
+    for (Transform* t = parent; t; t = t->parent()) ++nest;
+    if (nest >= kMaxObjectDepth) {
+      Fail(here + name + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       return nullptr;
     }
     go = engine_.CreateObject(name, parent);
@@ -609,7 +642,7 @@ bool Content::ParseScene(int buildIndex, SceneFile& out, std::string& error) con
   }
   out.file = file;
   out.objects.clear();
-  for (auto& o : j["objects"]) out.objects.push_back(std::make_shared<ObjectDesc>(ObjectDesc{o, file}));
+  for (auto& o : j["objects"]) out.objects.push_back(std::make_shared<ObjectDesc>(ObjectDesc{std::move(o), file}));
   return true;
 }
 

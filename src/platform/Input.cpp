@@ -73,6 +73,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputLine>& out, std:
       double x, y;
       if (w.size() != 4 || !ParseNumber(w[2], x) || !ParseNumber(w[3], y))
         return fail("\"" + a + "\" needs X Y in pixels");
+      // The pointer holds floats: anything past their range is not a screen position.
+      if (std::fabs(x) > 1e9 || std::fabs(y) > 1e9) return fail("\"" + a + "\" needs X Y in pixels, not this far off the screen");
       l.x = static_cast<float>(x);
       l.y = static_cast<float>(y);
       return true;

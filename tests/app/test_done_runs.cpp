@@ -124,8 +124,8 @@ class LiveRun {
   engine::Engine& eng() { return game_.eng(); }
   app::Game& game() { return game_; }
   Crowd* crowd() { return eng().FindObjectOfType<Crowd>(); }
-  // Frame of the first event of this type (and name/win value when given), or -1.
-  long EventFrame(const std::string& type) const {
+  // Frame of the first event of this type, or -1.
+  long EventFrame(const std::string& type) {
     for (const engine::Event& e : game_.eng().events.events())
       if (e.type == type) return e.frame;
     return -1;
@@ -188,6 +188,30 @@ TEST(DoneFlow, SimulateBootsTheLevelAfterTheStoredOneAndReportsItsStart) {
     for (const char* k : {"LastLevel", "LevelLoop", "Hearts", "Vibration"})
       EXPECT_TRUE(j["settings"].contains(k)) << "settings." << k;
   }
+}
+
+// The vibration button of the real level switches every haptic impact of the run off:
+// pickups (light), the bomb and the children's obstacle hits (heavy).
+TEST(DoneFlow, TheVibrationButtonSilencesPickupsBombsAndHits) {
+  const std::vector<int> plain = PlainLevels();
+  ASSERT_FALSE(plain.empty());
+  const std::string lanes = "2.0 swipe left\n4.7 swipe right\n7.0 swipe right\n";
+  auto count = [](const json& j, const char* strength) {
+    int n = 0;
+    for (const json& e : Events(j, "haptic")) n += e["strength"] == strength;
+    return n;
+  };
+  const json on = Simulate(plain.front(), -1, "", lanes, /*untilEnd=*/true);
+  const json off = Simulate(plain.front(), -1, "", "0.5 click vibrationButton\n" + lanes, /*untilEnd=*/true);
+  ASSERT_FALSE(on.empty());
+  ASSERT_FALSE(off.empty());
+  EXPECT_GT(count(on, "light"), 0);
+  EXPECT_GT(count(on, "heavy"), 0);
+  EXPECT_EQ(Events(off, "click").size(), 1u);
+  EXPECT_EQ(off["settings"]["Vibration"], 1);
+  EXPECT_EQ(off["ui"]["vibrationIcon"], "off");
+  EXPECT_EQ(Events(off, "pickup").size(), Events(on, "pickup").size());
+  EXPECT_TRUE(Events(off, "haptic").empty());
 }
 
 // Before Santa rides, a swipe right is refused: lane 1 stays, no lane change, and the

@@ -115,3 +115,21 @@ TEST_F(MotionClocks, PrepareSequenceKillsTheOldOneWithoutItsCallbacks) {
   EXPECT_EQ(calls, 0);
   U::PrepareSequence(old);  // already dead: nothing happens
 }
+
+// The clocks are the program's, not a scene's: the next level's Utils goes on from the
+// phases the previous level left.
+TEST(MotionClocksAcrossScenes, ANewLevelGoesOnFromThePhasesTheLastOneLeft) {
+  TestGame g;
+  const char* level = R"({"objects": [{"name": "Utils", "components": [{"type": "Utils.Utils"}]}]})";
+  UtilsTestAccess::SetClocks(0, 0, 0);
+  ASSERT_EQ(g.LoadSceneText(level, 1), "");
+  g.Step(15);
+  const float left = U::MotionTimeForSantaFloor();
+  ASSERT_NEAR(left, 0.25f, 1e-4f);
+  ASSERT_EQ(g.LoadSceneText(level, 2), "");
+  EXPECT_EQ(U::MotionTimeForSantaFloor(), left);
+  EXPECT_EQ(U::MotionTimeForChildFirstFloor(), left);
+  EXPECT_EQ(U::MotionTimeForChildSecondFloor(), left);
+  g.Step(15);
+  EXPECT_NEAR(U::MotionTimeForSantaFloor(), 0.5f, 1e-4f);
+}

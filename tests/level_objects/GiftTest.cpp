@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "LevelObjectFixture.h"
+#include "level_objects/Bomb.h"
 #include "level_objects/Gift.h"
+#include "platform/Model.h"
 #include "platform/Physics.h"
 
 using engine::GameObject;
@@ -99,6 +101,49 @@ TEST_F(GiftTest, IdleBobGoesUpByTheRangeAndBackForever) {
   }
   EXPECT_NEAR(lo, y0, 0.02f);
   EXPECT_NEAR(hi, y0 + gift->bounceYRange, 0.02f);
+}
+
+// Gifts and bombs idle alike with their own values: the model bobs up by its range and
+// back, and turns one whole turn per period about its up axis, always the same way.
+TEST_F(GiftTest, IdleLoopsBobByTheirRangeAndTurnOnceAPeriodOneWay) {
+  struct LoopCase {
+    const char* prefab;
+    float turnSeconds, bobRange, bobSeconds;
+  };
+  const LoopCase cases[] = {{"Gift", 0.25f, 0.5f, 0.25f}, {"Bomb", 3.0f, 0.2f, 1.0f}};
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.prefab);
+    GameObject* go = Spawn(c.prefab);
+    go->transform().SetPosition(Vector3(0, 1, 0));
+    engine::Model* model = std::string(c.prefab) == "Gift" ? go->GetComponent<Gift>()->_meshRenderer
+                                                           : go->GetComponent<Bomb>()->_meshRenderer;
+    engine::Transform& m = model->transform();
+    const float y0 = m.localPosition().y;
+    auto yaw = [&m] { return glm::degrees(std::atan2(m.forward().x, m.forward().z)); };
+    float last = yaw(), turned = 0, lo = y0, hi = y0;
+    int backwards = 0;
+    const int period = static_cast<int>(c.turnSeconds * 60.0f + 0.5f);
+    const int frames = std::max(2 * period, static_cast<int>(4 * c.bobSeconds * 60.0f + 0.5f));
+    for (int f = 1; f <= frames; ++f) {
+      Step();
+      float d = yaw() - last;
+      while (d > 180) d -= 360;
+      while (d <= -180) d += 360;
+      last = yaw();
+      turned += d;
+      if (d < -1e-3f) ++backwards;
+      lo = std::min(lo, m.localPosition().y);
+      hi = std::max(hi, m.localPosition().y);
+      if (f == period) {
+        EXPECT_NEAR(turned, 360.0f, 1.0f) << "one turn in " << c.turnSeconds << " s";
+      }
+    }
+    EXPECT_EQ(backwards, 0);
+    EXPECT_NEAR(lo, y0, 0.02f);
+    EXPECT_NEAR(hi, y0 + c.bobRange, 0.02f);
+    eng().Destroy(go);
+    Step();
+  }
 }
 
 TEST_F(GiftTest, DecoyKeepsIdlingWhileTheBagThrowsIt) {

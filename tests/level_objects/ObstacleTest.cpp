@@ -84,6 +84,62 @@ TEST_F(ObstacleTest, GateWithHealthThreeKnocksOutThreeOfFiveChildrenThenSpinsOpe
   EXPECT_NE(c, Yaw(gateGo));
 }
 
+// Children touching an obstacle in the same physics step as the hit that breaks it
+// pass: the broken obstacle's hit collider is off, so no more hits are counted.
+TEST_F(ObstacleTest, ChildrenInTheBreakingStepPastTheLastHitPass) {
+  enum Kind { kGate, kBaskets, kBoxes, kCart };
+  struct Case {
+    const char* name;
+    Kind kind;
+    int health;
+  };
+  const Case cases[] = {{"gate", kGate, 1}, {"baskets", kBaskets, 1}, {"boxes", kBoxes, 2}, {"cart", kCart, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_.reset();
+    game_ = std::make_unique<TestGame>();
+    GameObject* go = Make("Obstacle");
+    go->transform().SetPosition(Vector3(0, 0, 0));
+    engine::BoxCollider* hit = MakeHitCollider(go);
+    GameObject* centre = Make("BurstCentre", go);
+    switch (c.kind) {
+      case kGate: {
+        Gate* g = go->AddComponent<Gate>();
+        g->hitCollider = hit, g->health = c.health;
+        break;
+      }
+      case kBaskets: {
+        Baskets* b = go->AddComponent<Baskets>();
+        b->hitCollider = hit, b->health = c.health, b->explosionForcePoint = &centre->transform();
+        break;
+      }
+      case kBoxes: {
+        Boxes* b = go->AddComponent<Boxes>();
+        b->hitCollider = hit, b->health = c.health, b->explosionForcePoint = &centre->transform();
+        break;
+      }
+      case kCart: {
+        Cart* k = go->AddComponent<Cart>();
+        k->hitCollider = hit, k->health = c.health, k->explosionForcePoint = &centre->transform();
+        k->rb = go->AddComponent<engine::Rigidbody>();
+        k->objectToMove = &go->transform();
+        break;
+      }
+    }
+    std::vector<ObstacleProbe*> children;
+    for (int i = 0; i < 4; ++i)
+      children.push_back(MakeMover("Child_" + std::to_string(i), "Untagged", Vector3(0, 0, 20 + 3 * i))
+                             ->AddComponent<ObstacleProbe>());
+    Step();
+    // All four reach the obstacle in the same step.
+    for (ObstacleProbe* p : children) p->transform().SetPosition(Vector3(0.1f * (p == children[0]), 0, 0));
+    Step();
+    int knockedOut = 0;
+    for (ObstacleProbe* p : children) knockedOut += p->knockedOut;
+    EXPECT_EQ(knockedOut, c.health);
+  }
+}
+
 // Baskets and boxes break the same way; only their piece list differs.
 template <class Pile>
 std::vector<engine::Rigidbody*>& Pieces(Pile& p);

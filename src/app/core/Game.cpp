@@ -27,7 +27,9 @@ bool MakeDirs(const std::string& path) {
   if (path.empty() || IsDir(path)) return true;
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash))) return false;
-  return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+  if (::mkdir(path.c_str(), 0755) == 0 || IsDir(path)) return true;
+  if (errno == EEXIST) errno = ENOTDIR;  // a file stands where the folder should be
+  return false;
 }
 }  // namespace
 
