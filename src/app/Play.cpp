@@ -131,6 +131,8 @@ int RunPlay(const PlayOptions& o) {
     std::cerr << "parade: " << error << "\n";
     return 2;
   }
+  // A player's session can run for hours: keep no record of its events.
+  game.eng().events.SetEnabled(false);
   render::PointerMapping pointer;
   pointer.SetSizes(context.windowSize(), drawable);
   Bot bot;

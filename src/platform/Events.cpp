@@ -10,7 +10,7 @@ const EventValue* Event::Get(std::string_view key) const {
 }
 
 void EventLog::Emit(std::string type, std::vector<std::pair<std::string, EventValue>> fields) {
-  if (events_.size() < 100000) events_.push_back({frame_, std::move(type), std::move(fields)});
+  if (enabled_ && events_.size() < 100000) events_.push_back({frame_, std::move(type), std::move(fields)});
 }
 
 int EventLog::Count(std::string_view type) const {

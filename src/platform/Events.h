@@ -24,8 +24,12 @@ class EventLog {
   void Clear() { events_.clear(); }
   void SetFrame(long f) { frame_ = f; }
   int Count(std::string_view type) const;
+  // The windowed game records nothing: events are for runs, tests and tools.
+  void SetEnabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_; }
 
  private:
+  bool enabled_ = true;
   std::vector<Event> events_;
   long frame_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -59,6 +60,8 @@ json Simulate(int scene, double seconds, const std::string& settings = "", const
   o.untilEnd = untilEnd;
   std::ostringstream out, err;
   const int code = app::RunSimulate(o, out, err);
+  std::error_code ec;
+  std::filesystem::remove_all(o.game.dataDir, ec);
   EXPECT_EQ(code, 0) << err.str();
   if (code != 0) return json::object();
   return json::parse(out.str());
@@ -108,12 +111,13 @@ class LiveRun {
   LiveRun(int scene, const std::string& input) : player_(Parse(input)) {
     app::GameOptions o;
     o.contentDir = ContentDir();
-    o.dataDir = TempDir();
+    o.dataDir = dataDir_.path;
     o.scene = scene;
     std::string err;
     booted_ = game_.Boot(o, err);
     EXPECT_TRUE(booted_) << err;
   }
+
   bool booted() const { return booted_; }
   void Frame() {
     player_.BeforeFrame(game_, game_.frame());
@@ -138,6 +142,14 @@ class LiveRun {
     EXPECT_TRUE(engine::ParseInputScript(text, lines, err)) << err;
     return lines;
   }
+  // Declared first, so the folder goes after the game that writes into it.
+  struct Folder {
+    std::string path = TempDir();
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } dataDir_;
   app::Game game_;
   app::InputPlayer player_;
   bool booted_ = false;
