@@ -19,6 +19,7 @@ window.parade = {
   persistent: false,   // the settings folder is backed by IndexedDB
   syncs: 0,            // write-backs to IndexedDB finished
   syncPending: false,  // a write-back is running or queued
+  synced: {},          // the stored integers as of the last finished write-back
 };
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function mountData() {
@@ -51,10 +52,20 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function mountData() {
       return;
     }
     busy = true;
+    // What this write-back carries: a save after it starts waits for the next one.
+    let carried = null;
+    try {
+      carried = JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' }));
+    } catch (e) {
+      carried = null;
+    }
     FS.syncfs(false, function (err) {
       busy = false;
       if (err) console.warn('parade: cannot write IndexedDB', err);
-      else hook.syncs++;
+      else {
+        hook.syncs++;
+        if (carried) hook.synced = carried;
+      }
       if (again) {
         again = false;
         syncData();

@@ -12,7 +12,10 @@ namespace engine {
 // ---------- Transform ----------
 
 Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(Vector3 d) { localRotation_ = FromEuler(d); }
+void Transform::SetLocalEulerAngles(Vector3 d) {
+  localRotation_ = FromEuler(d);
+  Touch();
+}
 
 Matrix4 Transform::LocalMatrix() const {
   Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_);
@@ -22,8 +25,12 @@ Matrix4 Transform::LocalMatrix() const {
 }
 
 Matrix4 Transform::LocalToWorld() const {
+  // The cached product is the very one the loop below would give again.
+  if (ChainUnchangedSince(worldCacheStamp_)) return worldCache_;
   Matrix4 m = LocalMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  worldCache_ = m;
+  worldCacheStamp_ = sPoseGeneration;
   return m;
 }
 
@@ -35,11 +42,9 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-  if (!parent_) {
-    localPosition_ = world;
-    return;
-  }
-  localPosition_ = Vector3(parent_->WorldToLocal() * glm::vec4(world, 1.0f));
+  if (!parent_) localPosition_ = world;
+  else localPosition_ = Vector3(parent_->WorldToLocal() * glm::vec4(world, 1.0f));
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -50,6 +55,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  Touch();
 }
 
 Vector3 Transform::eulerAngles() const { return ToEuler(rotation()); }
@@ -98,12 +104,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
+  ++GameObject::sActivationGeneration;
   if (keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
     auto safe = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = Vector3(safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z));
+    Touch();
   }
   if (wasActive != go_->activeInHierarchy()) go_->engine().OnActivationChanged(*go_);
 }
@@ -166,15 +175,19 @@ GameObject::GameObject(Engine& engine, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+  if (activeGeneration_ == sActivationGeneration) return activeCached_;
+  const Transform* p = transform_.parent_;
+  bool a = active_ && (!p || p->go_->activeInHierarchy());
+  activeCached_ = a;
+  activeGeneration_ = sActivationGeneration;
+  return a;
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
+  ++sActivationGeneration;
   if (was != activeInHierarchy()) engine_->OnActivationChanged(*this);
 }
 

@@ -1,6 +1,7 @@
 // Scene objects, their transforms and the component base class.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,13 +26,22 @@ class Transform {
   GameObject& gameObject() const { return *go_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    Touch();
+  }
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(Vector3 degrees);
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -66,15 +76,34 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Pose generations: every change of a local value or of the parent stamps the
+  // transform with a fresh number from one process-wide counter. A world value
+  // derived when the counter read G is still exact while no transform of its chain
+  // carries a stamp above G.
+  static uint64_t poseGeneration() { return sPoseGeneration; }
+  // True when neither this transform nor an ancestor changed after generation g.
+  bool ChainUnchangedSince(uint64_t g) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->poseStamp_ > g) return false;
+    return true;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
+  void Touch() { poseStamp_ = ++sPoseGeneration; }
+  static inline uint64_t sPoseGeneration = 0;
   GameObject* go_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  uint64_t poseStamp_ = ++sPoseGeneration;
+  // LocalToWorld as last derived, valid while the chain is unchanged since its stamp
+  // (0: never derived; every pose stamp is above it).
+  mutable Matrix4 worldCache_{1.0f};
+  mutable uint64_t worldCacheStamp_ = 0;
 };
 
 // Base of every behaviour attached to an object. The engine calls the hooks;
@@ -188,6 +217,11 @@ class GameObject {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
+  // activeInHierarchy as last derived, valid while the activation generation (bumped
+  // by every SetActive and SetParent that changes something) is the one it was read at.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeGeneration_ = 0;
+  static inline uint64_t sActivationGeneration = 1;
   bool destroyed_ = false;
   bool dontDestroy_ = false;
   bool loading_ = false;  // set while a scene or prefab is being built

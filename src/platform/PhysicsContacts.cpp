@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -172,11 +173,29 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   return Finite(s.lo) && Finite(s.hi);
 }
 
+bool PhysicsWorld::Impl::CurrentShape(ColliderEntry& e) {
+  const Collider& c = *e.collider;
+  Vector3 size = e.box ? e.box->size : Vector3(0);
+  float radius = e.sphere ? e.sphere->radius : 0.0f;
+  // Bitwise, so a changed sign of zero or a NaN derives again too.
+  if (e.shapeGeneration != 0 && std::memcmp(&e.shapeCenter, &c.center, sizeof(Vector3)) == 0 &&
+      std::memcmp(&e.shapeSize, &size, sizeof(Vector3)) == 0 &&
+      std::memcmp(&e.shapeRadius, &radius, sizeof(float)) == 0 &&
+      c.transform().ChainUnchangedSince(e.shapeGeneration))
+    return e.shapeOk;
+  e.shapeOk = ComputeShape(e);
+  e.shapeGeneration = Transform::poseGeneration();
+  e.shapeCenter = c.center;
+  e.shapeSize = size;
+  e.shapeRadius = radius;
+  return e.shapeOk;
+}
+
 void PhysicsWorld::Impl::StepContacts() {
   ++stamp;
   for (ColliderEntry& e : entries) {
     e.stamp = stamp;
-    e.live = e.collider && e.collider->IsLive() && ComputeShape(e);
+    e.live = e.collider && e.collider->IsLive() && CurrentShape(e);
   }
   // Keep last step's order (nearly sorted as things move), drop the dead, add the new.
   size_t k = 0;

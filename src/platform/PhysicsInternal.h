@@ -52,6 +52,13 @@ struct ColliderEntry {
   bool live = false;
   Rigidbody* body = nullptr;
   WorldShape shape;
+  // What `shape` was derived from: the pose generation it was read at (0: never) and
+  // the collider's own values then; `shapeOk` is the derivation's answer.
+  uint64_t shapeGeneration = 0;
+  Vector3 shapeCenter{0, 0, 0};
+  Vector3 shapeSize{0, 0, 0};
+  float shapeRadius = 0;
+  bool shapeOk = false;
 };
 
 struct Pair {
@@ -90,6 +97,9 @@ struct PhysicsWorld::Impl {
   // Same answer as Collider::attachedRigidbody, without a cast per component.
   Rigidbody* BodyOf(ColliderEntry& e);
   bool ComputeShape(ColliderEntry& e);
+  // ComputeShape's answer, derived again only when the pose chain or the collider's
+  // values changed since the last time.
+  bool CurrentShape(ColliderEntry& e);
   void Deliver(const ContactEvent& ev);
   bool SideLive(const ContactEvent& ev) const {
     Collider* a = Lookup(ev.slotA, ev.serialA);

@@ -166,9 +166,10 @@ describe('the web build in a phone browser', () => {
     await tapAt(page, cdp, before.button);
     await page.waitForFunction(() => window.parade.settings.Vibration === 1 && window.parade.syncs > 0 && !window.parade.syncPending,
       null, { timeout: FRAMES_MS });
-    // What IndexedDB holds now; the game plays on until the reload and may store more
-    // (hearts), never less.
-    const stored = await hook(page, () => window.parade.settings);
+    // What IndexedDB holds for sure: the last finished write-back. A heart saved a
+    // moment before the reload may still be on its way, so the game's own values are not
+    // the measure; after the reload nothing may be less than what was written back.
+    const stored = await hook(page, () => window.parade.synced);
     await page.reload();
     await waitReady(page);
     const after = await hook(page, () => ({ settings: window.parade.settings, icon: window.parade.vibrationIcon }));
