@@ -3,6 +3,7 @@
 
 #include "characters/SantaBag.h"
 #include "flow/Utils.h"
+#include "level_objects/IdleLoops.h"
 #include "platform/Engine.h"
 
 using engine::Vector3;
@@ -14,23 +15,14 @@ void Bomb::Start() {
 
 void Bomb::IdleBounce() {
   if (!_meshRenderer) return;
-  engine::Transform& model = _meshRenderer->transform();
-  _idleIdleBounceSequence = Utils::Utils::PrepareSequence(_idleIdleBounceSequence);
-  _idleIdleBounceSequence
-      .Append(engine::tw::MoveLocalY(model, model.localPosition().y + bounceYRange, bounceYDuration))
-      .SetLoops(-1, engine::LoopType::Yoyo)
-      .SetLink(&gameObject());
+  _idleIdleBounceSequence = StartIdleBounce(_idleIdleBounceSequence, _meshRenderer->transform(), bounceYRange,
+                                            bounceYDuration, gameObject());
 }
 
 void Bomb::IdleRotation() {
   if (!_meshRenderer) return;
-  engine::Transform& model = _meshRenderer->transform();
-  _idleIdleRotationSequence = Utils::Utils::PrepareSequence(_idleIdleRotationSequence);
-  _idleIdleRotationSequence
-      .Append(engine::tw::RotateLocal(model, Vector3(0, 360, 0), bounceRotationDuration,
-                                      engine::RotateMode::FastBeyond360))
-      .SetLoops(-1, engine::LoopType::Restart)
-      .SetLink(&gameObject());
+  _idleIdleRotationSequence =
+      StartIdleRotation(_idleIdleRotationSequence, _meshRenderer->transform(), bounceRotationDuration, gameObject());
 }
 
 void Bomb::MoveToSantaBag(SantaBag* santaBag) {

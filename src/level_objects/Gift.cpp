@@ -4,6 +4,7 @@
 
 #include "characters/SantaBag.h"
 #include "flow/Utils.h"
+#include "level_objects/IdleLoops.h"
 #include "level_objects/StoreShelf.h"
 #include "platform/Engine.h"
 
@@ -22,23 +23,14 @@ void Gift::Start() {
 
 void Gift::IdleBounce() {
   if (!_meshRenderer) return;
-  engine::Transform& model = _meshRenderer->transform();
-  _idleIdleBounceSequence = Utils::Utils::PrepareSequence(_idleIdleBounceSequence);
-  _idleIdleBounceSequence
-      .Append(engine::tw::MoveLocalY(model, model.localPosition().y + bounceYRange, bounceYDuration))
-      .SetLoops(-1, engine::LoopType::Yoyo)
-      .SetLink(&gameObject());
+  _idleIdleBounceSequence = StartIdleBounce(_idleIdleBounceSequence, _meshRenderer->transform(), bounceYRange,
+                                            bounceYDuration, gameObject());
 }
 
 void Gift::IdleRotation() {
   if (!_meshRenderer) return;
-  engine::Transform& model = _meshRenderer->transform();
-  _idleIdleRotationSequence = Utils::Utils::PrepareSequence(_idleIdleRotationSequence);
-  _idleIdleRotationSequence
-      .Append(engine::tw::RotateLocal(model, Vector3(0, 360, 0), bounceRotationDuration,
-                                      engine::RotateMode::FastBeyond360))
-      .SetLoops(-1, engine::LoopType::Restart)
-      .SetLink(&gameObject());
+  _idleIdleRotationSequence =
+      StartIdleRotation(_idleIdleRotationSequence, _meshRenderer->transform(), bounceRotationDuration, gameObject());
 }
 
 void Gift::SwitchOffPickup() {
