@@ -110,3 +110,39 @@ TEST_F(ContentTest, LoadingAnIndexOutsideTheBuildLogsAndStays) {
   EXPECT_NE(eng().FindObject("Here"), nullptr);
   EXPECT_EQ(eng().log.lines().back().text, "scene 7 is not in the build (2 scenes)");
 }
+
+// Inputs the fuzzers and code reading turned up: each overflowed the stack or asked for
+// millions of objects before it was refused.
+TEST_F(ContentTest, RunawayFilesAreRefusedBeforeTheyExhaustTheMachine) {
+  auto nestedObjects = [](int depth) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+  };
+  std::string deepLists = R"({"objects": [{"name": "A", "components": [{"type": "Model", "color": )" +
+                          std::string(300, '[') + std::string(300, ']') + "}]}]}";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"objects nested 70 deep", nestedObjects(70), "objects nest deeper than 64 levels"},
+      {"lists nested 300 deep", deepLists, "nests lists and objects deeper than 200 levels"},
+  };
+  for (auto& c : cases) {
+    std::string err = game().LoadSceneText(c.text, 1);
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+  }
+  // Six prefabs of ten instances each would be a million objects.
+  for (int level = 0; level < 6; ++level) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children += std::string(i ? "," : "") + (level ? R"({"prefab": "P)" + std::to_string(level - 1) + R"("})"
+                                                      : std::string(R"({"name": "Leaf"})"));
+    ASSERT_EQ(game().AddPrefab("P" + std::to_string(level), R"({"name": "P", "children": [)" + children + "]}"), "");
+  }
+  std::string err = game().LoadSceneText(R"({"objects": [{"prefab": "P5"}]})", 1);
+  EXPECT_NE(err.find("the build makes more than 20000 objects"), std::string::npos) << err;
+  EXPECT_EQ(eng().FindObject("P"), nullptr) << "nothing of the refused scene remains";
+}
