@@ -70,7 +70,8 @@ void RegisterPlatformTypes(Registry& r) {
   });
   r.Register<Text>("Text", [](TypeBuilder<Text>& b) {
     WidgetFields(b);
-    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("worldSpace", &Text::worldSpace);
+    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("worldSpace", &Text::worldSpace)
+        .Field("alignment", &Text::alignment);
   });
   r.Register<Button>("Button", [](TypeBuilder<Button>& b) {
     WidgetFields(b);

@@ -42,6 +42,9 @@ class Text : public Widget {
  public:
   std::string text;
   float fontSize = 64;      // canvas pixels
+  // Across the position: 0 puts the text's left edge there, 0.5 centres it, 1 its right
+  // edge (a counter that grows toward an icon stays clear of it).
+  float alignment = 0.5f;
   bool worldSpace = false;  // drawn at the object's world position, facing the camera
 };
 

@@ -316,8 +316,8 @@ void Renderer::Impl::DrawInterface(int width, int height) {
       float px = text->fontSize * scale.y * cs.scale;
       // A soft drop shadow keeps light text readable over the snowy world.
       uiBatch.Text(f, text->text, centre + glm::vec2(0.04f, -0.06f) * px, px,
-                   glm::vec4(0.05f, 0.05f, 0.15f, 0.45f * w->alpha));
-      uiBatch.Text(f, text->text, centre, px, rgba);
+                   glm::vec4(0.05f, 0.05f, 0.15f, 0.45f * w->alpha), text->alignment);
+      uiBatch.Text(f, text->text, centre, px, rgba, text->alignment);
     } else if (dynamic_cast<const engine::Button*>(w)) {
       // A button with its own image is drawn by the image; a bare one as a button.
       if (!w->gameObject().GetComponent<engine::Image>())

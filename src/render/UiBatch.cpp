@@ -55,9 +55,10 @@ void UiBatch::Quad(glm::vec2 centre, glm::vec2 size, glm::vec4 rgba, UiShape sha
 }
 
 // Calls emit(x0, y0, x1, y1, glyph-or-null) for each visible character, in em units
-// (1 = the atlas pixel size), y up, the block centred on (0, 0).
+// (1 = the atlas pixel size), y up, the block centred on (0, 0) vertically and placed by
+// `align` across (0.5: centred on x = 0).
 template <class Emit>
-void UiBatch::Layout(const FontAtlas* font, std::string_view text, Emit emit) {
+void UiBatch::Layout(const FontAtlas* font, std::string_view text, float align, Emit emit) {
   const float em = FontAtlas::kPixelSize;
   const float line = font ? font->lineHeight() / em : 1.2f;
   int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -69,7 +70,7 @@ void UiBatch::Layout(const FontAtlas* font, std::string_view text, Emit emit) {
                                                                             : end - start);
     start = end == std::string_view::npos ? text.size() : end + 1;
     float width = (font ? font->Measure(row) : row.size() * em * 0.6f) / em;
-    float x = -width * 0.5f, y1 = top - l * line, y0 = y1 - line;
+    float x = -width * align, y1 = top - l * line, y0 = y1 - line;
     for (size_t i = 0; i < row.size();) {
       uint32_t cp = NextCodepoint(row, i);
       const Glyph* g = font ? font->Find(cp) : nullptr;
@@ -85,9 +86,9 @@ void UiBatch::Layout(const FontAtlas* font, std::string_view text, Emit emit) {
 }
 
 void UiBatch::Text(const FontAtlas* font, std::string_view text, glm::vec2 centre, float px,
-                   glm::vec4 rgba) {
+                   glm::vec4 rgba, float align) {
   if (text.empty() || rgba.a <= 0.001f || px <= 0) return;
-  Layout(font, text, [&](float x0, float y0, float x1, float y1, const Glyph* g) {
+  Layout(font, text, align, [&](float x0, float y0, float x1, float y1, const Glyph* g) {
     glm::vec3 a(centre.x + x0 * px, centre.y + y0 * px, 0), b(centre.x + x1 * px, centre.y + y1 * px, 0);
     glm::vec2 size((x1 - x0) * px, (y1 - y0) * px);
     if (g)
@@ -102,7 +103,7 @@ void UiBatch::Text(const FontAtlas* font, std::string_view text, glm::vec2 centr
 void UiBatch::WorldText(const FontAtlas* font, std::string_view text, glm::vec3 origin,
                         glm::vec3 right, glm::vec3 up, glm::vec4 rgba) {
   if (text.empty() || rgba.a <= 0.001f) return;
-  Layout(font, text, [&](float x0, float y0, float x1, float y1, const Glyph* g) {
+  Layout(font, text, 0.5f, [&](float x0, float y0, float x1, float y1, const Glyph* g) {
     auto at = [&](float x, float y) { return origin + right * x + up * y; };
     glm::vec2 size((x1 - x0) * 64, (y1 - y0) * 64);
     if (g)

@@ -39,8 +39,9 @@ class UiBatch {
   void Quad(glm::vec2 centre, glm::vec2 size, glm::vec4 rgba, UiShape shape, float fill = 1);
   // Text centred on `centre`, `px` pixels per em, lines split at '\n'. Without a font,
   // each visible character is a box.
+  // `align`: 0 puts the text\'s left edge at `centre.x`, 0.5 centres it, 1 its right edge.
   void Text(const FontAtlas* font, std::string_view text, glm::vec2 centre, float px,
-            glm::vec4 rgba);
+            glm::vec4 rgba, float align = 0.5f);
   // Text in the world: centred on `origin`, laid out along `right` and `up` (world
   // units per em), for labels that face the camera.
   void WorldText(const FontAtlas* font, std::string_view text, glm::vec3 origin,
@@ -48,7 +49,7 @@ class UiBatch {
 
  private:
   template <class Emit>
-  void Layout(const FontAtlas* font, std::string_view text, Emit emit);
+  void Layout(const FontAtlas* font, std::string_view text, float align, Emit emit);
   void Push(glm::vec3 p00, glm::vec3 p10, glm::vec3 p11, glm::vec3 p01, glm::vec2 uv0,
             glm::vec2 uv1, glm::vec4 rgba, glm::vec2 size, UiShape shape, float fill);
   std::vector<UiVertex> verts_;
