@@ -12,14 +12,6 @@ using engine::GameObject;
 using engine::Rigidbody;
 using engine::Vector3;
 
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
-
 class BodyTest : public SceneFixture {
  protected:
   // A dynamic body high above the ground, without gravity unless asked.

@@ -13,14 +13,6 @@ using engine::CameraRig;
 using engine::GameObject;
 using engine::Vector3;
 
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
-
 class CameraTest : public SceneFixture {
  protected:
   Camera* MakeCamera(const std::string& name, Vector3 pos, Vector3 euler, const std::string& tag = "") {

@@ -6,11 +6,8 @@
 using engine::Vector3;
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+// Transform math is exact to well below the shared default tolerance.
+constexpr float kEps = 1e-4f;
 }  // namespace
 
 class TransformTest : public SceneFixture {};
@@ -18,7 +15,7 @@ class TransformTest : public SceneFixture {};
 TEST_F(TransformTest, EulerRollTurnsXIntoY) {
   auto* a = Make("a");
   a->transform().SetLocalEulerAngles({0, 0, 90});
-  ExpectNear(a->transform().right(), {0, 1, 0});
+  ExpectNear(a->transform().right(), {0, 1, 0}, kEps);
 }
 
 TEST_F(TransformTest, EulerRoundTrip) {
@@ -38,10 +35,10 @@ TEST_F(TransformTest, WorldAndLocalRoundTripUnderRotatedScaledParent) {
   auto* c = Make("c", p);
   c->transform().SetLocalPosition({0, 0, 1});
   // +z of a parent turned 90 degrees about y points along +x; scale 2 doubles it.
-  ExpectNear(c->transform().position(), {3, 2, 3});
+  ExpectNear(c->transform().position(), {3, 2, 3}, kEps);
   c->transform().SetPosition({5, 5, 5});
-  ExpectNear(c->transform().position(), {5, 5, 5});
-  ExpectNear(c->transform().InverseTransformPoint(c->transform().TransformPoint({1, 1, 1})), {1, 1, 1});
+  ExpectNear(c->transform().position(), {5, 5, 5}, kEps);
+  ExpectNear(c->transform().InverseTransformPoint(c->transform().TransformPoint({1, 1, 1})), {1, 1, 1}, kEps);
 }
 
 TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
@@ -52,14 +49,14 @@ TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
   c->transform().SetLocalPosition({1, 1, 1});
   engine::Quaternion before = c->transform().rotation();
   c->transform().SetParent(&p->transform());
-  ExpectNear(c->transform().position(), {1, 1, 1});
+  ExpectNear(c->transform().position(), {1, 1, 1}, kEps);
   EXPECT_NEAR(glm::dot(before, c->transform().rotation()), 1.0f, 1e-4f);
   c->transform().SetParent(nullptr);
-  ExpectNear(c->transform().position(), {1, 1, 1});
+  ExpectNear(c->transform().position(), {1, 1, 1}, kEps);
   auto* d = Make("d");
   d->transform().SetLocalPosition({0, 0, 1});
   d->transform().SetParent(&p->transform(), false);
-  ExpectNear(d->transform().localPosition(), {0, 0, 1});
+  ExpectNear(d->transform().localPosition(), {0, 0, 1}, kEps);
 }
 
 TEST_F(TransformTest, ReparentUnderDescendantIsRefused) {
@@ -73,6 +70,6 @@ TEST_F(TransformTest, ReparentUnderDescendantIsRefused) {
 TEST_F(TransformTest, LookAtKeepsUp) {
   auto* a = Make("a");
   a->transform().LookAt({5, 0, 0});
-  ExpectNear(a->transform().forward(), {1, 0, 0});
-  ExpectNear(a->transform().up(), {0, 1, 0});
+  ExpectNear(a->transform().forward(), {1, 0, 0}, kEps);
+  ExpectNear(a->transform().up(), {0, 1, 0}, kEps);
 }

@@ -12,13 +12,6 @@ using engine::Image;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-void ExpectNear(Vector2 a, Vector2 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-}
-}  // namespace
-
 class WidgetTest : public SceneFixture {
  protected:
   Button* MakeButton(const std::string& name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {

@@ -65,6 +65,17 @@ class SceneFixture : public ::testing::Test {
   std::unique_ptr<TestGame> game_;
 };
 
+// Component-wise closeness of engine vectors, one failure line per axis.
+inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+inline void ExpectNear(engine::Vector2 a, engine::Vector2 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+}
+
 // Directory of content/ (PARADE_CONTENT, else ../content relative to the build).
 std::string ContentDir();
 // Directory of tests/ fixture files (PARADE_TEST_DATA).
