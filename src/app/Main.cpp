@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   app::PlayOptions play;
   app::SimulateOptions sim;
   app::ScreenshotOptions shot;
-  std::string contentDir;
+  app::ValidateOptions validate;
   std::string playSize, simScreen, shotSize;
 
   auto common = [&](CLI::App* c, app::GameOptions& g) {
@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
   shotCmd->add_flag("--autoplay", shot.autoplay, "let the bot play");
 
   CLI::App* valCmd = cli.add_subcommand("validate", "check every scene and play every level with the bot");
-  valCmd->add_option("--content", contentDir, "content folder (default: content/)");
+  valCmd->add_option("--content", validate.contentDir, "content folder (default: content/)");
+  auto* human = valCmd->add_option("--human", validate.humanRuns, "also play each level N times with the human-like bot");
+  valCmd->add_flag("--json", validate.json, "print the table as one JSON array");
 
   try {
     cli.parse(argc, argv);
@@ -134,7 +136,13 @@ int main(int argc, char** argv) {
     }
     return app::RunSimulate(sim, std::cout, std::cerr);
   }
-  if (*valCmd) return app::RunValidate(contentDir, std::cout, std::cerr);
+  if (*valCmd) {
+    if (*human && (validate.humanRuns < 1 || validate.humanRuns > 10000)) {
+      std::cerr << "parade: --human must be between 1 and 10000\n";
+      return 2;
+    }
+    return app::RunValidate(validate, std::cout, std::cerr);
+  }
   if (*shotCmd) {
     if (!shotSize.empty() && !ParseSize(shotSize, shot.width, shot.height)) {
       std::cerr << "parade: --size must be WxH, for example 540x960\n";
