@@ -24,8 +24,15 @@ struct ScreenshotOptions {
   bool autoplay = false;
 };
 
+struct MapOptions {
+  std::string contentDir;
+  int scene = 1;
+  std::string out;
+};
+
 // Each returns the process exit code (0 ok, 2 bad arguments, content or input).
 int RunPlay(const PlayOptions& options);
 int RunScreenshot(const ScreenshotOptions& options);
+int RunMap(const MapOptions& options);
 
 }  // namespace app

@@ -109,6 +109,12 @@ int main(int argc, char** argv) {
   auto* human = valCmd->add_option("--human", validate.humanRuns, "also play each level N times with the human-like bot");
   valCmd->add_flag("--json", validate.json, "print the table as one JSON array");
 
+  app::MapOptions map;
+  CLI::App* mapCmd = cli.add_subcommand("map", "draw a top-down plan of a level to a PNG");
+  mapCmd->add_option("--scene", map.scene, "build index of the level (default 1)");
+  mapCmd->add_option("--out", map.out, "PNG file to write")->required();
+  mapCmd->add_option("--content", map.contentDir, "content folder (default: content/)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -142,6 +148,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     return app::RunValidate(validate, std::cout, std::cerr);
+  }
+  if (*mapCmd) {
+#ifdef PARADE_HAS_RENDER
+    return app::RunMap(map);
+#else
+    std::cerr << "parade: map writes PNGs through the renderer's writer; this build has none\n";
+    return 2;
+#endif
   }
   if (*shotCmd) {
     if (!shotSize.empty() && !ParseSize(shotSize, shot.width, shot.height)) {
