@@ -12,6 +12,7 @@ struct PlayOptions {
   int width = 540, height = 960;
   std::string font;
   bool autoplay = false;
+  bool watch = false;  // reload the open level when a content file changes
 };
 
 struct ScreenshotOptions {

@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--font", play.font, "font file for the interface");
   playCmd->add_flag("--autoplay", play.autoplay, "let the bot play (demo mode)");
   playCmd->add_option("--reports", play.game.reportsFile, "append the level reports to FILE as JSON lines");
+  playCmd->add_flag("--watch", play.watch, "reload the open level when a file of the content folder changes");
 
   CLI::App* simCmd = cli.add_subcommand("simulate", "run the game headless and print a JSON report");
   common(simCmd, sim.game);
