@@ -15,7 +15,7 @@
 namespace app {
 
 struct GameOptions {
-  std::string contentDir;   // empty: PARADE_CONTENT or the content/ beside the program
+  std::string contentDir;   // empty: found by FindContentDir (app/core/ContentDir.h)
   std::string dataDir;      // where settings.json lives; empty: memory only
   uint64_t seed = 1;
   int screenW = 1080, screenH = 1920;
@@ -57,7 +57,7 @@ class Game {
   long frame_ = 0;
 };
 
-// Default content dir (env PARADE_CONTENT, else ./content, else beside the executable).
+// The content folder FindContentDir finds, or "content" when it finds none.
 std::string DefaultContentDir();
 
 }  // namespace app
