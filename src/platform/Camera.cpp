@@ -43,9 +43,16 @@ Matrix4 Camera::ViewMatrix() const {
   return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+  constexpr float kReferenceAspect = 9.0f / 16.0f;
+  if (!(aspect > 0) || aspect >= kReferenceAspect) return fieldOfView;
+  float halfH = std::tan(fieldOfView * kDeg * 0.5f) * kReferenceAspect / aspect;
+  return 2.0f * std::atan(halfH) / kDeg;
+}
+
 Matrix4 Camera::ProjectionMatrix(float aspect) const {
   if (!(aspect > 0)) aspect = 1;
-  return glm::perspective(fieldOfView * kDeg, aspect, nearClip, farClip);
+  return glm::perspective(VerticalFieldOfView(aspect) * kDeg, aspect, nearClip, farClip);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
@@ -58,7 +65,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen, Vector2 size) const {
   if (!(size.x > 0) || !(size.y > 0)) return transform().position();
-  float halfH = std::tan(fieldOfView * kDeg * 0.5f);
+  float halfH = std::tan(VerticalFieldOfView(size.x / size.y) * kDeg * 0.5f);
   float halfW = halfH * size.x / size.y;
   float nx = 2.0f * screen.x / size.x - 1.0f;
   float ny = 2.0f * screen.y / size.y - 1.0f;
@@ -68,7 +75,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen, Vector2 size) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 size) const {
   Vector3 local = glm::inverse(glm::normalize(transform().rotation())) * (world - transform().position());
-  float halfH = std::tan(fieldOfView * kDeg * 0.5f);
+  float halfH = size.y > 0 ? std::tan(VerticalFieldOfView(size.x / size.y) * kDeg * 0.5f) : 0.0f;
   float halfW = halfH * size.x / size.y;
   float d = local.z;
   // A point on the camera's plane has no screen position; report the centre.

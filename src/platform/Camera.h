@@ -7,7 +7,7 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60;  // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees, on a 9:16 screen
   float nearClip = 0.3f;
   float farClip = 500;
 
@@ -15,6 +15,11 @@ class Camera : public Component {
   static Camera* Main();
   Matrix4 ViewMatrix() const;
   Matrix4 ProjectionMatrix(float aspect) const;
+  // Vertical field of view in degrees for a screen of width / height `aspect`: the
+  // designer's on 9:16 and wider screens (a wide one sees more of the street's sides);
+  // a taller screen keeps the 9:16 width in view (the whole road) and sees more above
+  // and below.
+  float VerticalFieldOfView(float aspect) const;
   // Screen pixel (origin bottom-left) with z = distance in front of the camera, for the
   // engine's screen size. The camera looks along its +z with +y up.
   Vector3 ScreenToWorldPoint(Vector3 screen) const;

@@ -24,6 +24,10 @@ class Haptics;
 class PublisherServices;
 struct Prefab;
 
+struct ScreenInsets {
+  float left = 0, right = 0, bottom = 0, top = 0;  // pixels
+};
+
 class Engine {
  public:
   // `registry` must outlive the engine; `content` may be null for code-built scenes.
@@ -97,6 +101,9 @@ class Engine {
   PointerInput pointerInput;
   const Pointer& pointer() const { return pointer_; }
   Vector2 screenSize{1080, 1920};  // pixels
+  // Pixels at each screen edge that the interface keeps clear (a phone's notch and
+  // home bar); full-screen backdrops still cover them.
+  ScreenInsets safeInsets;
   bool headless = true;
   bool quitRequested = false;
 

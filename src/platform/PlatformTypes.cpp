@@ -1,6 +1,8 @@
 // Field registry entries of the engine-side components.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -16,11 +18,23 @@ namespace {
 
 bool NonNegative(Vector3 v) { return v.x >= 0 && v.y >= 0 && v.z >= 0; }
 
+const std::vector<std::pair<std::string, int>> kAnchorNames = {
+    {"center", static_cast<int>(Anchor::Center)},         {"top", static_cast<int>(Anchor::Top)},
+    {"bottom", static_cast<int>(Anchor::Bottom)},         {"left", static_cast<int>(Anchor::Left)},
+    {"right", static_cast<int>(Anchor::Right)},           {"top-left", static_cast<int>(Anchor::TopLeft)},
+    {"top-right", static_cast<int>(Anchor::TopRight)},    {"bottom-left", static_cast<int>(Anchor::BottomLeft)},
+    {"bottom-right", static_cast<int>(Anchor::BottomRight)}};
+const std::vector<std::pair<std::string, int>> kStretchNames = {
+    {"none", static_cast<int>(Stretch::None)}, {"horizontal", static_cast<int>(Stretch::Horizontal)},
+    {"vertical", static_cast<int>(Stretch::Vertical)}, {"both", static_cast<int>(Stretch::Both)}};
+
 template <class W>
 void WidgetFields(TypeBuilder<W>& b) {
   b.Field("size", &W::size)
       .Field("color", &W::color)
       .Field("alpha", &W::alpha)
+      .Enum("anchor", static_cast<Anchor W::*>(&W::anchor), kAnchorNames)
+      .Enum("stretch", static_cast<Stretch W::*>(&W::stretch), kStretchNames)
       .Check([](W& w) -> std::string {
         if (w.size.x < 0 || w.size.y < 0) return "size: must not be negative";
         return "";

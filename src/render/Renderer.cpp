@@ -13,7 +13,6 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "render/CanvasScale.h"
 #include "render/FontAtlas.h"
 #include "render/Gl.h"
 #include "render/GlContext.h"
@@ -176,7 +175,7 @@ struct Renderer::Impl {
   ~Impl();
   bool Init(const GlContext& ctx, const std::string& fontRequest, std::string& error);
   void Render(engine::Engine& eng, int width, int height);
-  void DrawInterface(int width, int height);
+  void DrawInterface(const engine::Engine& eng, int width, int height);
   void DrawBatch(const UiBatch& batch, const glm::mat4& matrix);
   void DrawModels(GLuint vao, GLuint buffer, size_t& capacity, GLsizei indices,
                   const Instance* first, size_t count);
@@ -300,14 +299,14 @@ void Renderer::Impl::DrawModels(GLuint vao, GLuint buffer, size_t& capacity, GLs
   stats.triangles += indices / 3 * static_cast<int>(count);
 }
 
-void Renderer::Impl::DrawInterface(int width, int height) {
-  const CanvasScale cs = CanvasScale::For(glm::vec2(width, height));
+void Renderer::Impl::DrawInterface(const engine::Engine& eng, int width, int height) {
+  const engine::CanvasFit cs = engine::FitCanvas(glm::vec2(width, height), eng.safeInsets);
   const FontAtlas* f = font.loaded() ? &font : nullptr;
   uiBatch.Clear();
   for (const engine::Widget* w : widgets) {
     glm::vec2 scale = w->CanvasScale();
-    glm::vec2 centre = cs.ToWindow(w->CanvasPosition());
-    glm::vec2 size = w->size * scale * cs.scale;
+    glm::vec2 centre = cs.ToScreen(w->CanvasPosition());
+    glm::vec2 size = w->LayoutSize() * scale * cs.scale;
     glm::vec4 rgba(w->color, w->alpha);
     if (auto* img = dynamic_cast<const engine::Image*>(w)) {
       float fill = img->filled ? std::clamp(img->fillAmount, 0.0f, 1.0f) : 1.0f;
@@ -465,7 +464,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     stats.billboards = static_cast<int>(lists.particles.size());
   }
 
-  DrawInterface(width, height);
+  DrawInterface(eng, width, height);
   gl::DepthMask(GL_TRUE);
   gl::BindVertexArray(0);
 }

@@ -2,6 +2,7 @@
 #include "ui/CheatPanel.h"
 
 #include "platform/Engine.h"
+#include "platform/Widgets.h"
 
 void CheatPanel::Awake() {
   if (fingerTrackingButton) fingerTrackingButton->AddListener([this] { ChangeStatusFingerTracking(); });
@@ -11,8 +12,12 @@ void CheatPanel::Update() {
   if (!_isFingerEnabled || !finger) return;
   const engine::Pointer& p = engine::Eng().pointer();
   if (p.down) finger->gameObject().SetActive(true);
-  // The overlay canvas is in pixel units: a pointer pixel is a world position on it.
-  if (p.held) finger->SetPosition(engine::Vector3(p.position.x, p.position.y, 0));
+  // The finger sits on the canvas where the pointer's screen pixel falls (the canvas is
+  // in reference pixels, not the screen's).
+  if (p.held) {
+    engine::Vector2 at = engine::ScreenToCanvas(p.position, engine::Eng().screenSize);
+    finger->SetPosition(engine::Vector3(at.x, at.y, 0));
+  }
   if (p.up) finger->gameObject().SetActive(false);
 }
 

@@ -3,11 +3,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/core/Simulate.h"
+#include "platform/Widgets.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -147,4 +150,69 @@ TEST(Runner, APressAndReleaseOverAButtonClicksIt) {
       EXPECT_EQ(e["widget"], "okButton");
     }
   EXPECT_EQ(clicks, 1);
+}
+
+// The level's interface on every screen shape, as ui.rects reports it: the top bar at the
+// top of the screen, nothing off screen, and at the win screen a dimming that covers the
+// whole screen under a centred panel. The 9:16 reference keeps its canvas positions.
+TEST(Runner, InterfaceFitsEveryScreenShape) {
+  // The reference first: the others keep its distances to the top edge.
+  const char* shapes[] = {"1080x1920", "1170x2532", "720x1280", "1640x2360", "2532x1170", "1920x1080"};
+  std::map<std::string, float> referenceGap;  // canvas pixels from a box's top to the screen's
+  const char* topBar[] = {"LevelText", "ProgressBar", "HeartIcon", "HeartsText", "vibrationButton"};
+  using Rects = nlohmann::json;
+  auto inside = [](const Rects& r, float w, float h) {
+    return r[0] >= -0.5 && r[1] >= -0.5 && r[0].get<float>() + r[2].get<float>() <= w + 0.5f &&
+           r[1].get<float>() + r[3].get<float>() <= h + 0.5f;
+  };
+  for (const char* shape : shapes) {
+    SCOPED_TRACE(shape);
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(shape, "%dx%d", &w, &h), 2);
+    app::SimulateOptions o;
+    o.game.contentDir = ContentDir();
+    o.game.dataDir = TempDir();
+    o.game.scene = 4;
+    o.game.screenW = w;
+    o.game.screenH = h;
+    o.seconds = 1;
+    RunResult r = Simulate(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    Rects rects = nlohmann::json::parse(r.out)["ui"]["rects"];
+    for (const char* name : topBar) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(rects.contains(name)) << rects.dump();
+      const Rects& box = rects[name];
+      EXPECT_TRUE(inside(box, w, h)) << box.dump();
+      EXPECT_GE(box[1].get<float>(), 0.85f * h) << box.dump();
+      float gap = (h - box[1].get<float>() - box[3].get<float>()) / engine::CanvasScaleFor(engine::Vector2(w, h));
+      if (!referenceGap.count(name)) referenceGap[name] = gap;
+      EXPECT_NEAR(gap, referenceGap[name], 0.5) << "not at its distance to the top";
+    }
+    for (auto& [name, box] : rects.items()) EXPECT_TRUE(inside(box, w, h)) << name << " " << box.dump();
+    if (w * 16 == h * 9) {
+      const Rects& level = rects["LevelText"];
+      EXPECT_NEAR(level[0].get<float>() + level[2].get<float>() / 2, 540.0f * w / 1080, 0.01);
+      EXPECT_NEAR(level[1].get<float>() + level[3].get<float>() / 2, 1850.0f * h / 1920, 0.01);
+    }
+
+    o.seconds = -1;
+    o.untilEnd = true;
+    o.autoplay = true;
+    r = Simulate(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    ASSERT_EQ(report["ui"]["screen"], "win");
+    rects = report["ui"]["rects"];
+    ASSERT_TRUE(rects.contains("Background") && rects.contains("Panel")) << rects.dump();
+    const Rects& dim = rects["Background"];
+    EXPECT_LE(dim[0].get<float>(), 0.0f);
+    EXPECT_LE(dim[1].get<float>(), 0.0f);
+    EXPECT_GE(dim[0].get<float>() + dim[2].get<float>(), w);
+    EXPECT_GE(dim[1].get<float>() + dim[3].get<float>(), h);
+    const Rects& panel = rects["Panel"];
+    EXPECT_TRUE(inside(panel, w, h)) << panel.dump();
+    EXPECT_NEAR(panel[0].get<float>() + panel[2].get<float>() / 2, w / 2.0f, 0.5);
+    EXPECT_TRUE(inside(rects["nextLevelButton"], w, h)) << rects["nextLevelButton"].dump();
+  }
 }

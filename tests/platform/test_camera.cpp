@@ -59,6 +59,34 @@ TEST_F(CameraTest, ScreenCornersAtADepth) {
   }
 }
 
+// The road's width stays in view on a screen taller than 9:16; a wider one keeps the
+// height and shows more at the sides. Half-extents of the view at depth 10, fov 60.
+TEST_F(CameraTest, TallScreensKeepTheReferenceWidth) {
+  Camera* cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
+  cam->fieldOfView = 60;
+  const float halfH916 = 10 * std::tan(30 * 3.14159265f / 180);
+  const float halfW916 = halfH916 * 9 / 16;
+  struct Case {
+    const char* what;
+    engine::Vector2 screen;
+    float halfW, halfH;
+  } cases[] = {
+      {"9:16", {1080, 1920}, halfW916, halfH916},
+      {"9:19.5 keeps the width", {1080, 2340}, halfW916, halfW916 * 2340 / 1080},
+      {"3:4 keeps the height", {1536, 2048}, halfH916 * 0.75f, halfH916},
+      {"landscape keeps the height", {2340, 1080}, halfH916 * 2340 / 1080, halfH916},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vector3 corner = cam->ScreenToWorldPoint({c.screen.x, c.screen.y, 10}, c.screen);
+    EXPECT_NEAR(corner.x, c.halfW, 1e-3f);
+    EXPECT_NEAR(corner.y, c.halfH, 1e-3f);
+    glm::vec4 clip = cam->ProjectionMatrix(c.screen.x / c.screen.y) * cam->ViewMatrix() * glm::vec4(corner, 1);
+    EXPECT_NEAR(clip.x / clip.w, 1, 1e-3f);
+    EXPECT_NEAR(clip.y / clip.w, 1, 1e-3f);
+  }
+}
+
 TEST_F(CameraTest, MainPrefersTheTaggedCamera) {
   EXPECT_EQ(Camera::Main(), nullptr);
   Camera* first = MakeCamera("Overlay", {0, 0, 0}, {0, 0, 0});

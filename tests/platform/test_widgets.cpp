@@ -61,15 +61,80 @@ TEST_F(WidgetTest, ScreenPixelsMapToTheFittedCanvas) {
       {"reference size", {1080, 1920}, {100, 200}, {100, 200}},
       {"half size", {540, 960}, {270, 480}, {540, 960}},
       {"half size, top right corner", {540, 960}, {540, 960}, {1080, 1920}},
-      {"square window: bars left and right", {1080, 1080}, {540, 0}, {540, 0}},
-      {"square window: left edge of the canvas", {1080, 1080}, {236.25f, 540}, {0, 960}},
-      {"wide window: bars beside", {1920, 1080}, {960, 1080}, {540, 1920}},
+      // Tall: the width fits, the reference canvas centred with room above and below.
+      {"tall phone: bottom-left of the canvas", {1170, 2532}, {0, 226}, {0, 0}},
+      {"tall phone: top of the screen", {1170, 2532}, {585, 2532}, {540, 2128.6154f}},
+      // Square and wider: 1280 canvas pixels of height fill the screen, centred.
+      {"square window: bottom of the screen", {1080, 1080}, {540, 0}, {540, 320}},
+      {"square window: left edge of the canvas", {1080, 1080}, {84.375f, 540}, {0, 960}},
+      {"wide window: top of the screen", {1920, 1080}, {960, 1080}, {540, 1600}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ExpectNear(engine::ScreenToCanvas(c.pixel, c.screen), c.canvas);
     ExpectNear(engine::CanvasToScreen(c.canvas, c.screen), c.pixel);
   }
+}
+
+// A widget anchored to an edge keeps its reference distance to that edge of the screen
+// (less the safe-area inset there); a centred one stays centred. Screen pixels, top
+// edge of each box.
+TEST_F(WidgetTest, AnchorsKeepTheirDistanceToTheirEdge) {
+  GameObject* go = Make("Bar");
+  go->transform().SetLocalPosition({540, 1850, 0});
+  auto* img = go->AddComponent<Image>();
+  img->size = {200, 100};
+  struct Case {
+    const char* what;
+    Vector2 screen;
+    engine::Anchor anchor;
+    engine::ScreenInsets insets;
+    Vector2 centre;  // screen pixels
+  } cases[] = {
+      {"9:16 is the reference, whatever the anchor", {540, 960}, engine::Anchor::Top, {}, {270, 925}},
+      {"9:16, centred", {540, 960}, engine::Anchor::Center, {}, {270, 925}},
+      {"tall phone, top: 70 canvas pixels below the top", {1080, 2340}, engine::Anchor::Top, {}, {540, 2270}},
+      {"tall phone, centred: in the middle band", {1080, 2340}, engine::Anchor::Center, {}, {540, 2060}},
+      {"tall phone, top, below a 100 pixel notch", {1080, 2340}, engine::Anchor::Top, {0, 0, 0, 100}, {540, 2170}},
+      {"tall phone, top-right", {1080, 2340}, engine::Anchor::TopRight, {0, 40, 0, 0}, {500, 2270}},
+      {"landscape, top-left", {1920, 1080}, engine::Anchor::TopLeft, {}, {504.375f + 0.84375f * 540 - 504.375f, 1080 - 0.84375f * 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng().screenSize = c.screen;
+    eng().safeInsets = c.insets;
+    img->anchor = c.anchor;
+    engine::PixelRect r = img->ScreenRect();
+    ExpectNear(Vector2(r.x + r.w / 2, r.y + r.h / 2), c.centre);
+  }
+}
+
+// Stretched, a full-canvas backdrop covers every screen shape; it never shrinks below
+// its size on a screen that shows less than the reference.
+TEST_F(WidgetTest, StretchedBackdropCoversTheScreen) {
+  GameObject* go = Make("Background");
+  go->transform().SetLocalPosition({540, 960, 0});
+  auto* img = go->AddComponent<Image>();
+  img->size = {1080, 1920};
+  img->stretch = engine::Stretch::Both;
+  for (Vector2 screen : {Vector2(1080, 1920), Vector2(1170, 2532), Vector2(1640, 2360), Vector2(2532, 1170)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    eng().screenSize = screen;
+    engine::PixelRect r = img->ScreenRect();
+    EXPECT_LE(r.x, 0.01f);
+    EXPECT_LE(r.y, 0.01f);
+    EXPECT_GE(r.x + r.w, screen.x - 0.01f);
+    EXPECT_GE(r.y + r.h, screen.y - 0.01f);
+  }
+}
+
+// A button moved by its anchor is hit where it is drawn.
+TEST_F(WidgetTest, AnchoredButtonIsHitWhereItIsDrawn) {
+  Button* b = MakeButton("vibrationButton", {90, 1830}, {120, 120});
+  b->anchor = engine::Anchor::TopLeft;
+  eng().screenSize = {1080, 2340};
+  EXPECT_EQ(engine::ButtonAt(eng(), {90, 2250}), b);
+  EXPECT_EQ(engine::ButtonAt(eng(), {90, 2040}), nullptr);
 }
 
 TEST_F(WidgetTest, PressRecordsAClickAndRunsListenersOnce) {

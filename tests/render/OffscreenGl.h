@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Engine.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
 
@@ -41,6 +42,8 @@ inline Offscreen& Shared() {
 inline std::vector<uint8_t> RenderPixels(engine::Engine& eng, int w, int h) {
   Offscreen& o = Shared();
   std::vector<uint8_t> px;
+  // The interface lays itself out on the engine's screen, as the game loop sets it.
+  eng.screenSize = engine::Vector2(w, h);
   o.renderer.Render(eng, w, h);
   o.renderer.ReadPixels(w, h, px);
   return px;

@@ -13,7 +13,6 @@
 #include "OffscreenGl.h"
 #include "app/core/Game.h"
 #include "platform/Widgets.h"
-#include "render/CanvasScale.h"
 #include "render/PreviewScene.h"
 #include "support/SceneFixture.h"
 #include "ui/InGameUI.h"
@@ -89,8 +88,8 @@ TEST_F(RenderSmoke, ProgressBarShowsItsFill) {
   scene.progressBar->fillAmount = 0.5f;
   std::vector<uint8_t> half = RenderPixels(eng(), w, h);
   // The bar spans canvas x 230..850 at y 1700, i.e. window x 115..425, y 100 from the top.
-  render::CanvasScale cs = render::CanvasScale::For(glm::vec2(w, h));
-  glm::vec2 left = cs.ToWindow(glm::vec2(300, 1700)), right = cs.ToWindow(glm::vec2(800, 1700));
+  engine::CanvasFit cs = engine::FitCanvas(glm::vec2(w, h));
+  glm::vec2 left = cs.ToScreen(glm::vec2(300, 1700)), right = cs.ToScreen(glm::vec2(800, 1700));
   int yTop = h - static_cast<int>(left.y);
   EXPECT_GT(RegionDifference(empty, half, w, static_cast<int>(left.x) - 10, yTop - 3,
                              static_cast<int>(left.x) + 10, yTop + 3), 2000);
@@ -99,39 +98,25 @@ TEST_F(RenderSmoke, ProgressBarShowsItsFill) {
 }
 
 // One full-canvas red image: a 9:16 window is covered edge to edge; a square window
-// shows it centred between side margins, as the button hit tests expect.
+// shows it centred between side margins, as the button hit tests expect; stretched, it
+// covers the square window too (the end screens' dimming).
 TEST_F(RenderSmoke, CanvasFitsWindowsOfTwoShapes) {
   engine::GameObject* go = Make("Fill");
   go->transform().SetLocalPosition(engine::Vector3(540, 960, 0));
   auto* img = go->AddComponent<engine::Image>();
   img->size = engine::Vector2(1080, 1920);
   img->color = engine::Vector3(1, 0, 0);
-  struct Case { int w, h; int probeX; bool red; };
+  struct Case { int w, h; int probeX; bool red; engine::Stretch stretch = engine::Stretch::None; };
   const Case cases[] = {{540, 960, 3, true}, {540, 960, 536, true},
-                        {960, 960, 10, false}, {960, 960, 480, true}, {960, 960, 950, false}};
+                        {960, 960, 10, false}, {960, 960, 480, true}, {960, 960, 950, false},
+                        {540, 540, 3, true, engine::Stretch::Both}, {540, 540, 536, true, engine::Stretch::Both},
+                        {540, 540, 10, false}, {540, 960, 3, true, engine::Stretch::Both}};
   for (const Case& c : cases) {
+    img->stretch = c.stretch;
     std::vector<uint8_t> px = RenderPixels(eng(), c.w, c.h);
     rendertest::Rgb p = At(px, c.w, c.probeX, c.h / 2);
     bool red = p.r > 200 && p.g < 40 && p.b < 40;
-    EXPECT_EQ(red, c.red) << c.w << "x" << c.h << " at x " << c.probeX;
-  }
-}
-
-TEST(CanvasScale, AgreesWithTheEngineAtTwoWindowSizes) {
-  struct Case { glm::vec2 window; float scale; glm::vec2 offset; };
-  const Case cases[] = {{{540, 960}, 0.5f, {0, 0}},
-                        {{1000, 1000}, 1000.0f / 1920.0f, {(1000 - 1080 * 1000.0f / 1920.0f) / 2, 0}}};
-  for (const Case& c : cases) {
-    render::CanvasScale cs = render::CanvasScale::For(c.window);
-    EXPECT_FLOAT_EQ(cs.scale, c.scale);
-    EXPECT_NEAR(cs.offset.x, c.offset.x, 1e-3);
-    EXPECT_NEAR(cs.offset.y, c.offset.y, 1e-3);
-    for (glm::vec2 canvas : {glm::vec2(0, 0), glm::vec2(540, 960), glm::vec2(1080, 1920)}) {
-      glm::vec2 win = cs.ToWindow(canvas);
-      glm::vec2 back = engine::ScreenToCanvas(win, c.window);
-      EXPECT_NEAR(back.x, canvas.x, 1e-2);
-      EXPECT_NEAR(back.y, canvas.y, 1e-2);
-    }
+    EXPECT_EQ(red, c.red) << c.w << "x" << c.h << " at x " << c.probeX << ": " << p.r << "," << p.g << "," << p.b;
   }
 }
 
@@ -166,8 +151,8 @@ TEST(RenderLevel, LevelOneRendersAndItsProgressBarMoves) {
   ASSERT_GE(ui->progressLineImage->fillAmount, 0.1f) << "no item picked up in a minute";
   std::vector<uint8_t> later = RenderPixels(game.eng(), w, h);
   const engine::Image* bar = ui->progressLineImage;
-  render::CanvasScale cs = render::CanvasScale::For(glm::vec2(w, h));
-  glm::vec2 c = cs.ToWindow(bar->CanvasPosition());
+  engine::CanvasFit cs = engine::FitCanvas(glm::vec2(w, h));
+  glm::vec2 c = cs.ToScreen(bar->CanvasPosition());
   glm::vec2 half = bar->size * bar->CanvasScale() * cs.scale * 0.5f;
   int x0 = std::max(0, static_cast<int>(c.x - half.x)), x1 = std::min(w, static_cast<int>(c.x + half.x));
   int y0 = std::max(0, h - static_cast<int>(c.y + half.y)), y1 = std::min(h, h - static_cast<int>(c.y - half.y));

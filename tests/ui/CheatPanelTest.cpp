@@ -75,3 +75,15 @@ TEST_F(FingerOverlay, SwitchingOffWhileShownHidesAtOnce) {
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(panel_->FingerTrackingOn());
 }
+
+// The finger is drawn on the reference canvas: on a half-size screen a pointer pixel is
+// two canvas pixels (it used to be placed at the pixel's own number, off the finger).
+TEST_F(FingerOverlay, FingerSitsUnderThePointerOnASmallerScreen) {
+  eng().screenSize = Vector2(540, 960);
+  Step(1);
+  toggle_->Press();
+  eng().pointerInput.Press(Vector2(270, 480));
+  Step(1);
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(At(), Vector3(540, 960, 0));
+}

@@ -6,13 +6,17 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/core/Bot.h"
 #include "app/core/InputPlayer.h"
 #include "characters/Santa.h"
 #include "crowd/Crowd.h"
 #include "crowd/CrowdMovement.h"
+#include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Widgets.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
 #include "ui/Tutorial.h"
@@ -28,6 +32,41 @@ constexpr long kAttemptCapFrames = 600 * kFramesPerSecond;
 
 json ValueJson(const engine::EventValue& v) {
   return std::visit([](auto&& x) { return json(x); }, v);
+}
+
+// Every visible interface widget's box in screen pixels, by object name. Where names
+// repeat ("Label", "HeartsText"), each gets the shortest path ending in its name that
+// no other visible widget shares ("fingerTrackingButton/Label").
+json WidgetRects(const engine::Engine& e) {
+  std::vector<engine::Widget*> all;
+  e.FindObjectsOfType<engine::Widget>(all);
+  std::vector<const engine::Widget*> shown;
+  for (const engine::Widget* w : all) {
+    if (!w->enabled()) continue;
+    if (auto* t = dynamic_cast<const engine::Text*>(w); t && t->worldSpace) continue;
+    // A button drawn by its own image is one widget on screen.
+    if (dynamic_cast<const engine::Button*>(w) && w->gameObject().GetComponent<engine::Image>()) continue;
+    shown.push_back(w);
+  }
+  auto suffix = [](const engine::Widget* w, int depth) {
+    std::string key = w->gameObject().name();
+    const engine::Transform* t = w->transform().parent();
+    for (int d = 1; d < depth && t; ++d, t = t->parent()) key = t->gameObject().name() + "/" + key;
+    return key;
+  };
+  json rects = json::object();
+  for (const engine::Widget* w : shown) {
+    std::string key;
+    for (int depth = 1; depth < 64; ++depth) {
+      key = suffix(w, depth);
+      int same = 0;
+      for (const engine::Widget* o : shown) same += suffix(o, depth) == key;
+      if (same == 1 || suffix(w, depth + 1) == key) break;
+    }
+    engine::PixelRect r = w->ScreenRect();
+    rects[key] = {r.x, r.y, r.w, r.h};
+  }
+  return rects;
 }
 
 }  // namespace
@@ -95,6 +134,7 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   ui["vibrationIcon"] = in ? (in->VibrationIconOn() ? "on" : "off") : "on";
   Tutorial* t = e.FindObjectOfType<Tutorial>();
   ui["hint"] = t ? t->HintName() : std::string("none");
+  ui["rects"] = WidgetRects(e);
   j["ui"] = ui;
   j["timeScale"] = e.time.timeScale;
 
