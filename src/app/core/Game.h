@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
+#include "platform/SettingsLock.h"
 #include "platform/Widgets.h"
 
 namespace app {
@@ -52,6 +53,8 @@ class Game {
  private:
   engine::Registry registry_;
   engine::Content content_;
+  // Held from Boot to the end of this Game: no second copy writes the same settings.
+  engine::DataFolderLock lock_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ClickRouter clicks_;
   long frame_ = 0;
