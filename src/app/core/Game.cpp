@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/core/ContentDir.h"
 #include "flow/GameTypes.h"
 #include "platform/Haptics.h"
 #include "platform/Publisher.h"
@@ -40,18 +41,8 @@ bool MakeDirs(const std::string& path) {
 }  // namespace
 
 std::string DefaultContentDir() {
-  if (const char* c = std::getenv("PARADE_CONTENT")) return c;
-  if (IsDir("content") && ::access("content/build.json", R_OK) == 0) return "content";
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) {
-    buf[n] = 0;
-    std::string exe(buf);
-    std::string dir = exe.substr(0, exe.find_last_of('/'));
-    for (std::string c : {dir + "/content", dir + "/../content", dir + "/../../content"})
-      if (::access((c + "/build.json").c_str(), R_OK) == 0) return c;
-  }
-  return "content";
+  std::string dir, error;
+  return FindContentDir("", dir, error) ? dir : "content";
 }
 
 Game::Game() { RegisterGameTypes(registry_); }
@@ -61,8 +52,8 @@ Game::~Game() {
 }
 
 bool Game::Boot(const GameOptions& o, std::string& error) {
-  std::string dir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
-  if (!content_.Open(dir, error)) {
+  std::string dir;
+  if (!FindContentDir(o.contentDir, dir, error) || !content_.Open(dir, error)) {
     error = "content: " + error;
     return false;
   }
@@ -72,6 +63,10 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   e.random.Seed(o.seed);
   e.screenSize = engine::Vector2(o.screenW, o.screenH);
   e.headless = o.headless;
+  if (!e.audio().Load(dir + "/sounds", o.renderAudio, error)) {
+    error = "content: " + error;
+    return false;
+  }
   if (o.headless) {
     e.SetHaptics(std::make_unique<engine::RecordingHaptics>(e.events));
     e.SetPublisher(std::make_unique<engine::RecordingPublisher>(e.events));
