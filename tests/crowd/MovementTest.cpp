@@ -151,6 +151,17 @@ TEST_F(MovementTest, ASwipeDuringASlideRestartsFromTheCurrentX) {
   // Back to the middle lane at one unit per second from where it was.
   Step(static_cast<int>(mid * 60) + 2);
   EXPECT_FLOAT_EQ(X(), 0.0f);
+
+  // Reversed just after it starts: the short way back ends on the middle lane, and the
+  // killed slide toward the outer lane does not carry on after it.
+  crowd->UnfreezeSwipeXRight();
+  crowd->SwipeLeft();
+  Step(6);
+  ASSERT_LT(X(), -0.05f);
+  crowd->SwipeRight();
+  StepSeconds(1.5f);
+  EXPECT_EQ(movement->CurrentLane(), 1);
+  EXPECT_FLOAT_EQ(X(), 0.0f);
 }
 
 // The finished lane change keeps a valid handle that no longer plays: a refused swipe
