@@ -16,7 +16,7 @@ void HeartManager::SetHeartCount() {
 
 void HeartManager::HeartReachCounter() {
   auto& s = engine::Eng().settings;
-  s.SetInt(StoredSettings::Hearts, GetHeartCount() + 1);
+  s.SetInt(StoredSettings::Hearts, StoredSettings::Incremented(GetHeartCount()));
   s.Save();
   const int total = GetHeartCount();
   engine::Emit("heart-counted", {{"total", total}});

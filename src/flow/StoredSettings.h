@@ -3,6 +3,8 @@
 // writer saves at once; every reader and writer goes through this table.
 #pragma once
 
+#include <limits>
+
 namespace StoredSettings {
 
 struct Key {
@@ -30,5 +32,11 @@ inline constexpr const char* LastLevel = kLastLevel.name;
 inline constexpr const char* LevelLoop = kLevelLoop.name;
 inline constexpr const char* Hearts = kHearts.name;
 inline constexpr const char* Vibration = kVibration.name;
+
+// A stored counter one higher, held at the largest 32-bit value instead of wrapping to a
+// negative one (a store edited by hand, or decades of play).
+inline constexpr int Incremented(int value) {
+  return value == std::numeric_limits<int>::max() ? value : value + 1;
+}
 
 }  // namespace StoredSettings

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/Bot.h"
+#include "app/core/ContentDir.h"
 #include "app/core/Game.h"
 #include "crowd/Crowd.h"
 #include "flow/GameTypes.h"
@@ -136,10 +137,9 @@ std::string CheckScene(const engine::Content& content, const engine::Registry& r
 }  // namespace
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
-  const std::string dir = contentDir.empty() ? DefaultContentDir() : contentDir;
+  std::string dir, error;
   engine::Content content;
-  std::string error;
-  if (!content.Open(dir, error)) {
+  if (!FindContentDir(contentDir, dir, error) || !content.Open(dir, error)) {
     err << "parade: content: " << error << "\n";
     return 2;
   }
