@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   until->excludes(levels);
   simCmd->add_flag("--autoplay", sim.autoplay, "let the bot play");
   simCmd->add_option("--screen", simScreen, "screen size WxH in pixels (default 1080x1920)");
+  simCmd->add_option("--audio-out", sim.audioOut, "write the run's sound to FILE.wav (16-bit, 44.1 kHz)");
 
   CLI::App* shotCmd = cli.add_subcommand("screenshot", "render a scene to a PNG");
   common(shotCmd, shot.game);
