@@ -13,6 +13,7 @@ namespace {
 constexpr double kFramesPerSecond = 60;
 // The fastest and slowest reaction it draws, seconds: no finger answers in no time.
 constexpr double kMinReaction = 0.15, kMaxReaction = 0.7;
+constexpr double kMinFollow = 0.05;
 
 long Frames(double seconds) { return static_cast<long>(std::lround(seconds * kFramesPerSecond)); }
 }  // namespace
@@ -40,6 +41,7 @@ void HumanBot::OnSceneLoaded() {
   Bot::OnSceneLoaded();
   pending_ = false;
   idleUntil_ = -1;
+  lastSwipeAt_ = -100000;
 }
 
 void HumanBot::Act(Game& game, float dx, float dy) {
@@ -51,7 +53,10 @@ void HumanBot::Act(Game& game, float dx, float dy) {
     idleUntil_ = now + Frames(profile_.lapseSeconds * (0.5 + Uniform()));
     return;
   }
-  double delay = std::clamp(profile_.reactionSeconds + profile_.reactionSpread * Normal(), kMinReaction, kMaxReaction);
+  const bool follows = now - lastSwipeAt_ <= Frames(profile_.followWindow);
+  const double mean = follows ? profile_.followSeconds : profile_.reactionSeconds;
+  const double spread = follows ? 0.5 * profile_.reactionSpread : profile_.reactionSpread;
+  double delay = std::clamp(mean + spread * Normal(), follows ? kMinFollow : kMinReaction, kMaxReaction);
   if (Uniform() < profile_.lateShare) delay += profile_.lateSeconds * (0.5 + Uniform());
   pending_ = true;
   pendingX_ = dx;
@@ -67,6 +72,7 @@ void HumanBot::BeforeFrame(Game& game) {
   const Crowd* crowd = game.eng().FindObjectOfType<Crowd>();
   if (!crowd || crowd->ReachedFinal() || crowd->ChildCount() == 0) return;
   StartSwipe(game, pendingX_, pendingY_);
+  lastSwipeAt_ = game.frame();
 }
 
 }  // namespace app

@@ -18,6 +18,10 @@ struct HumanProfile {
   float lateSeconds = 0.4f;      // mean extra delay of a late swipe
   float missShare = 0.04f;       // decisions never swiped
   float lapseSeconds = 0.8f;     // mean time a missed decision leaves it idle
+  // A swipe that continues the last one (the second flick of a double swipe) was planned
+  // with it: it follows after this mean time, if decided within the window.
+  float followSeconds = 0.12f;
+  float followWindow = 0.6f;
 };
 
 class HumanBot : public Bot {
@@ -40,6 +44,7 @@ class HumanBot : public Bot {
   float pendingX_ = 0, pendingY_ = 0;
   long pendingAt_ = 0;
   long idleUntil_ = -1;  // a missed decision: no new one before this frame
+  long lastSwipeAt_ = -100000;
 };
 
 }  // namespace app
