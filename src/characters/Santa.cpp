@@ -123,7 +123,22 @@ void Santa::HitByCrowd() {
   SetObjectActive(runOnCrowdCollider, true);
   SetObjectActive(handLeftCollider, true);
   SetObjectActive(handRightCollider, true);
+  DropWaitingAreas();
   if (_crowd) _crowd->CrowdHitSanta(this);
+}
+
+void Santa::DropWaitingAreas() {
+  // Every entry so far came from the waiting volume, and switching it off ends its
+  // overlaps without an exit: kept, such an entry would hold a hand up to the finish.
+  // The riding volumes enter again whatever they touch.
+  if (!_leftSantaInteractAreas.empty()) {
+    _leftSantaInteractAreas.clear();
+    UpdateHandPosition(&_leftSantaInteractAreas, LeftHandLayer);
+  }
+  if (!_rightSantaInteractAreas.empty()) {
+    _rightSantaInteractAreas.clear();
+    UpdateHandPosition(&_rightSantaInteractAreas, RightHandLayer);
+  }
 }
 
 void Santa::JumpOnCrowdOnHit() {

@@ -59,6 +59,9 @@ void Crowd::Init(Modules::LevelManager* levelManager, CrowdMovement* crowdMoveme
   _currentMaxCountForFirstFloor = static_cast<int>(_childPoints->size()) / 2;
   for (int i = 0; i < startCountChild; ++i) SpawnChildOnStartLevel();
   CrowdReordering().ReorderChildsOnStart();
+  // The placement alone can fill the second floor with no lift to move the seat (a
+  // full upper floor leaves the lifts no free point), so the seat follows it here too.
+  UpdateSantaPointFloor();
 }
 
 void Crowd::CreateSantaPoint() {
@@ -148,6 +151,7 @@ void Crowd::RemoveChild(::Child* child) {
 }
 
 void Crowd::CrowdLostAllChildren() {
+  _levelLost = true;
   if (_levelManager) _levelManager->LevelLost();
   if (_santaPoint) _santaPoint->MoveToGroundOnLevelLost();
 }
@@ -190,8 +194,9 @@ void Crowd::CrowdHitSanta(::Santa* santa) {
 
 void Crowd::Update() {
   CrowdTilt().TiltFloors(transform().position().x);
-  // After the finish the player's swipes are no longer read.
-  if (!_reachFinal) CrowdSwipeDetector().SwipeDetection();
+  // After the finish, and once the level is lost, the player's swipes are no longer
+  // read: an empty crowd has no lane to change.
+  if (!_reachFinal && !_levelLost) CrowdSwipeDetector().SwipeDetection();
 }
 
 void Crowd::OnTriggerEnter(engine::Collider& other) {
