@@ -24,8 +24,14 @@ struct ScreenshotOptions {
   bool autoplay = false;
 };
 
+struct IconOptions {
+  std::string out;
+  int size = 256;  // pixels, square
+};
+
 // Each returns the process exit code (0 ok, 2 bad arguments, content or input).
 int RunPlay(const PlayOptions& options);
 int RunScreenshot(const ScreenshotOptions& options);
+int RunIcon(const IconOptions& options);
 
 }  // namespace app

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   until->excludes(levels);
   simCmd->add_flag("--autoplay", sim.autoplay, "let the bot play");
   simCmd->add_option("--screen", simScreen, "screen size WxH in pixels (default 1080x1920)");
+  simCmd->add_option("--audio-out", sim.audioOut, "write the run's sound to FILE.wav (16-bit, 44.1 kHz)");
 
   CLI::App* shotCmd = cli.add_subcommand("screenshot", "render a scene to a PNG");
   common(shotCmd, shot.game);
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
   shotCmd->add_option("--size", shotSize, "picture size WxH (default 540x960)");
   shotCmd->add_option("--font", shot.font, "font file for the interface");
   shotCmd->add_flag("--autoplay", shot.autoplay, "let the bot play");
+
+  app::IconOptions icon;
+  CLI::App* iconCmd = cli.add_subcommand("icon", "draw the program's icon into a PNG");
+  iconCmd->add_option("--out", icon.out, "PNG file to write")->required();
+  iconCmd->add_option("--size", icon.size, "width and height in pixels (default 256)");
 
   CLI::App* valCmd = cli.add_subcommand("validate", "check every scene and play every level with the bot");
   valCmd->add_option("--content", contentDir, "content folder (default: content/)");
@@ -144,6 +150,14 @@ int main(int argc, char** argv) {
     return app::RunScreenshot(shot);
 #else
     std::cerr << "parade: screenshot needs the renderer; this build has none\n";
+    return 2;
+#endif
+  }
+  if (*iconCmd) {
+#ifdef PARADE_HAS_RENDER
+    return app::RunIcon(icon);
+#else
+    std::cerr << "parade: icon needs the renderer; this build has none\n";
     return 2;
 #endif
   }
