@@ -14,6 +14,7 @@
 #include "app/core/ContentDir.h"
 #include "app/core/Game.h"
 #include "app/core/HumanRuns.h"
+#include "app/core/RoadChecks.h"
 #include "crowd/Crowd.h"
 #include "flow/GlobalManager.h"
 #include "flow/GameTypes.h"
@@ -68,6 +69,9 @@ struct LevelRow {
   int hints = 0;         // tutorial hints shown (one per step)
   double gameSeconds = 0;
   std::string error;
+  // The road checks: a refusal stops the level before it is played.
+  std::vector<road::Finding> findings;
+  bool refused = false;
 };
 
 int CountHints(Game& game) {
@@ -103,14 +107,27 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   }
   Bot bot;
   bot.OnSceneLoaded();
+  road::Geometry geometry;
+  std::vector<road::Item> items;
+  road::CrowdTrace trace;
   long endAt = -1;
   for (long f = 0; f < kAttemptCapFrames; ++f) {
     if (endAt >= 0 && f >= endAt + kAfterEndFrames) break;
     if (endAt < 0) bot.BeforeFrame(game);
     game.Frame();
+    if (f == 0) {
+      // After the first frame the crowd has its floors and the shelves their gifts.
+      if (!road::ReadGeometry(game.eng(), geometry, row.error)) return row;
+      items = road::ReadItems(game.eng(), geometry);
+      row.findings = road::CheckFairness(geometry, items);
+      for (const road::Finding& x : row.findings) row.refused = row.refused || x.refusal;
+      if (row.refused) return row;
+    }
     if (endAt >= 0) continue;
     // The bot plays one attempt: a scene load here would be a restart or the next level.
     if (game.eng().activeSceneIndex() != index) break;
+    if (Crowd* c = game.eng().FindObjectOfType<Crowd>())
+      trace.Record(c->transform().position().z + geometry.santaZOffset, c->ChildCount());
     row.gameSeconds += game.eng().time.deltaTime;
     const Game::Screen s = game.screen();
     if (s == Game::Screen::InGame) continue;
@@ -125,6 +142,7 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   if (!screens.empty()) row.progress = screens.front()->ProgressFill();
   row.hearts = game.eng().settings.GetInt("Hearts");
   row.hints = CountHints(game);
+  for (road::Finding& x : road::CheckReach(geometry, items, trace)) row.findings.push_back(std::move(x));
   return row;
 }
 
@@ -162,15 +180,16 @@ std::string CheckSounds(const std::string& dir) {
 }
 
 const char* ResultName(const LevelRow& r) {
-  if (!r.error.empty()) return r.error == "refused" ? "refused" : "error";
+  if (r.refused) return "refused";
+  if (!r.error.empty()) return "error";
   return !r.ended ? "running" : r.won ? "won" : "lost";
 }
 
 // Whether a row has figures: a refused or unplayable level has none.
-bool Played(const LevelRow& r) { return r.error.empty(); }
+bool Played(const LevelRow& r) { return r.error.empty() && !r.refused; }
 
 void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummary>& humans, bool allWon,
-                std::ostream& out) {
+                int warnings, std::ostream& out) {
   char buf[320];
   std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s", "level", "scene", "result", "progress",
                 "hearts", "children", "seconds", "hints");
@@ -196,7 +215,9 @@ void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummar
     }
     out << "\n";
   }
-  out << (allWon ? "all levels won\n" : "not every level was won\n");
+  out << (allWon ? "all levels won" : "not every level was won");
+  if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  out << "\n";
 }
 
 double Round(double x, double step) { return std::round(x / step) * step; }
@@ -259,6 +280,7 @@ int RunValidate(const ValidateOptions& o, std::ostream& out, std::ostream& err) 
   if (refused[0]) return 1;
 
   bool allWon = refusals == 0;
+  int warnings = 0;
   std::vector<LevelRow> rows;
   std::vector<int> played;  // levels the human-like bot plays too
   for (int i = 1; i < content.sceneCount(); ++i) {
@@ -266,13 +288,17 @@ int RunValidate(const ValidateOptions& o, std::ostream& out, std::ostream& err) 
     if (refused[i]) {
       r.level = i;
       r.name = BaseName(content.buildList()[i]);
-      r.error = "refused";
+      r.refused = true;
     } else {
       r = PlayLevel(dir, i, content.buildList()[i]);
+      for (const road::Finding& x : r.findings) {
+        err << "parade: " << (x.refusal ? "refused: scene " : "warning: level ") << i << ": " << x.text << "\n";
+        warnings += x.refusal ? 0 : 1;
+      }
       if (!r.error.empty()) err << "parade: level " << i << ": " << r.error << "\n";
-      else played.push_back(i);
+      else if (!r.refused) played.push_back(i);
     }
-    allWon = allWon && r.error.empty() && r.won;
+    allWon = allWon && Played(r) && r.won;
     rows.push_back(std::move(r));
   }
   std::vector<HumanSummary> humans;
@@ -285,7 +311,7 @@ int RunValidate(const ValidateOptions& o, std::ostream& out, std::ostream& err) 
     }
   }
   if (o.json) PrintJson(rows, humans, out);
-  else PrintTable(rows, humans, allWon, out);
+  else PrintTable(rows, humans, allWon, warnings, out);
   return allWon ? 0 : 1;
 }
 
