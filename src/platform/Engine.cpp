@@ -123,6 +123,13 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunStarts() {
+  // A component becomes ready to start only when it is added, woken or enabled, or an
+  // object is activated or re-parented; with none of these since the last pass began,
+  // that pass left nothing ready.
+  const uint64_t activation = GameObject::sActivationGeneration;
+  if (activation == startsSeenActivation_ && startChanges_ == startsSeenChanges_) return;
+  startsSeenActivation_ = activation;
+  startsSeenChanges_ = startChanges_;
   // Index loop: a Start may create components, which join the end of the list.
   bool startedAny = false;
   for (size_t i = 0; i < unstarted_.size(); ++i) {
@@ -211,9 +218,9 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
       sib.erase(std::remove(sib.begin(), sib.end(), &g->transform_), sib.end());
     }
   }
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return c->destroyed_; }),
-                    components_.end());
+  auto gone = [](Component* c) { return c->destroyed_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  for (TypeList& l : typeLists_) l.items.erase(std::remove_if(l.items.begin(), l.items.end(), gone), l.items.end());
   CompactLists();
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [](GameObject* g) { return g->destroyed_; }),
@@ -223,8 +230,19 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
                  objects_.end());
 }
 
+const std::vector<Component*>& Engine::ListOf(const std::type_info& type, bool (*matches)(Component*)) const {
+  TypeList list{&type, matches, {}};
+  for (Component* c : components_)
+    if (matches(c)) list.items.push_back(c);
+  typeLists_.push_back(std::move(list));
+  return typeLists_.back().items;
+}
+
 void Engine::RegisterComponent(Component* c) {
+  ++startChanges_;
   components_.push_back(c);
+  for (TypeList& l : typeLists_)
+    if (l.matches(c)) l.items.push_back(c);
   unstarted_.push_back(c);
   updaters_.push_back(c);
   lateUpdaters_.push_back(c);
@@ -233,6 +251,7 @@ void Engine::RegisterComponent(Component* c) {
 void Engine::AwakeIfReady(Component& c) {
   if (c.destroyed_ || c.awoken_ || !c.gameObject().activeInHierarchy()) return;
   c.awoken_ = true;
+  ++startChanges_;
   c.Awake();
   if (!c.destroyed_ && c.isActiveAndEnabled() && !c.lastActive_) {
     c.lastActive_ = true;
@@ -261,6 +280,7 @@ void Engine::OnActivationChanged(GameObject& go) {
 }
 
 void Engine::NotifyEnabledChanged(Component& c) {
+  ++startChanges_;
   if (!c.awoken_ || c.destroyed_) return;
   bool active = c.isActiveAndEnabled();
   if (active == c.lastActive_) return;

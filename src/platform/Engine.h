@@ -3,7 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <deque>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Events.h"
@@ -57,16 +60,14 @@ class Engine {
 
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : components_)
-      if (!c->destroyed_ && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (Component* c : ComponentsOf<T>())
+      if (!c->destroyed_ && c->gameObject().activeInHierarchy()) return Cast<T>(c);
     return nullptr;
   }
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out) const {
-    for (Component* c : components_)
-      if (!c->destroyed_ && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : ComponentsOf<T>())
+      if (!c->destroyed_ && c->gameObject().activeInHierarchy()) out.push_back(Cast<T>(c));
   }
   // First active object with this name, or a path "Root/Child".
   GameObject* FindObject(std::string_view nameOrPath) const;
@@ -126,6 +127,31 @@ class Engine {
   void NotifyEnabledChanged(Component& c);
 
  private:
+  // Components of one type (subtypes included), in creation order: the lookups above
+  // walk these instead of casting every component. Built at the first lookup of the
+  // type, kept up to date as components come and go.
+  struct TypeList {
+    const std::type_info* type;
+    bool (*matches)(Component*);
+    std::vector<Component*> items;
+  };
+  template <class T>
+  static bool Matches(Component* c) {
+    return dynamic_cast<T*>(c) != nullptr;
+  }
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
+  template <class T>
+  const std::vector<Component*>& ComponentsOf() const {
+    for (const TypeList& l : typeLists_)
+      if (*l.type == typeid(T)) return l.items;
+    return ListOf(typeid(T), &Matches<T>);
+  }
+  const std::vector<Component*>& ListOf(const std::type_info& type, bool (*matches)(Component*)) const;
+
   void RunStarts();
   void CompactLists();
   GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position,
@@ -137,12 +163,16 @@ class Engine {
   Content* content_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  mutable std::deque<TypeList> typeLists_;  // a deque: lists never move as types are added
   // Subsets of components_, in creation order: those not yet started, and those whose
   // Update or LateUpdate may do work. Compacted at the end of a frame.
   std::vector<Component*> unstarted_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   bool listsDirty_ = false;
+  // RunStarts skips its pass while neither of these moved since the last one began.
+  uint64_t startChanges_ = 0;
+  uint64_t startsSeenActivation_ = 0, startsSeenChanges_ = ~uint64_t{0};
   std::vector<GameObject*> destroyQueue_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
