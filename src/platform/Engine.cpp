@@ -222,6 +222,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
   for (TypeList& l : typeLists_) l.items.erase(std::remove_if(l.items.begin(), l.items.end(), gone), l.items.end());
   CompactLists();
+  ForgetDestroyedPooled();
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [](GameObject* g) { return g->destroyed_; }),
                       destroyQueue_.end());
@@ -261,7 +262,14 @@ void Engine::AwakeIfReady(Component& c) {
 
 void Engine::OnActivationChanged(GameObject& go) {
   if (building()) return;
-  std::vector<Transform*> stack{&go.transform()};
+  if (activationStacks_.size() <= activationDepth_) activationStacks_.resize(activationDepth_ + 1);
+  std::vector<Transform*>& stack = activationStacks_[activationDepth_++];
+  struct Leave {
+    size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activationDepth_};
+  stack.clear();
+  stack.push_back(&go.transform());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -299,11 +307,15 @@ void Engine::EndBuild(const std::vector<GameObject*>& created) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  for (Pool& p : pools_)
+    if (p.prefab == &prefab) return Serve(p, parent, nullptr, nullptr);
   return Build(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
+  for (Pool& p : pools_)
+    if (p.prefab == &prefab) return Serve(p, parent, &position, &rotation);
   return Build(prefab, parent, &position, &rotation);
 }
 

@@ -58,6 +58,18 @@ class Engine {
   GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                           Transform* parent = nullptr);
 
+  // --- object pools ---
+  // Builds `count` instances of `prefab` now (at load), inactive at the world root, for
+  // Instantiate to serve instead of building. A served instance wakes on its first
+  // serve only; every serve puts its objects back in the template's pose and activity,
+  // enables it and starts it again (Start before its next Update). An empty pool builds.
+  void FillPool(const Prefab& prefab, int count);
+  // Hands an instance back once the game is done with it: it is deactivated and may be
+  // served again. An object from no pool is only deactivated.
+  void ReturnToPool(GameObject* go);
+  // Instances of `prefab` ready to be served.
+  int PooledFree(const Prefab& prefab) const;
+
   template <class T>
   T* FindObjectOfType() const {
     for (Component* c : ComponentsOf<T>())
@@ -152,6 +164,26 @@ class Engine {
   }
   const std::vector<Component*>& ListOf(const std::type_info& type, bool (*matches)(Component*)) const;
 
+  struct PooledPose {
+    Transform* transform;
+    Transform* parent;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool active;
+  };
+  struct PoolEntry {
+    GameObject* root;
+    std::vector<PooledPose> poses;  // the instance's objects as built, root first
+    bool free;
+  };
+  struct Pool {
+    const Prefab* prefab;
+    std::vector<PoolEntry> entries;
+  };
+  GameObject* Serve(Pool& pool, Transform* parent, const Vector3* position, const Quaternion* rotation);
+  void ForgetDestroyedPooled();
+
   void RunStarts();
   void CompactLists();
   GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position,
@@ -174,6 +206,11 @@ class Engine {
   uint64_t startChanges_ = 0;
   uint64_t startsSeenActivation_ = 0, startsSeenChanges_ = ~uint64_t{0};
   std::vector<GameObject*> destroyQueue_;
+  std::vector<Pool> pools_;
+  // OnActivationChanged's walk stacks, one per nesting depth (an OnEnable may activate
+  // more), kept so that switching objects on and off allocates nothing.
+  std::vector<std::vector<Transform*>> activationStacks_;
+  size_t activationDepth_ = 0;
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::string loadError_;
@@ -192,8 +229,6 @@ inline Engine& Eng() { return Engine::Current(); }
 inline void LogInfo(std::string_view t) { Eng().log.Write(LogLevel::Info, t); }
 inline void LogWarning(std::string_view t) { Eng().log.Write(LogLevel::Warning, t); }
 inline void LogError(std::string_view t) { Eng().log.Write(LogLevel::Error, t); }
-inline void Emit(std::string type, std::vector<std::pair<std::string, EventValue>> fields = {}) {
-  Eng().events.Emit(std::move(type), std::move(fields));
-}
+inline void Emit(const char* type, std::initializer_list<EventArg> fields = {}) { Eng().events.Emit(type, fields); }
 
 }  // namespace engine
