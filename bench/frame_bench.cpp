@@ -17,6 +17,7 @@
 
 #include "app/core/Bot.h"
 #include "app/core/Game.h"
+#include "characters/SantaBag.h"
 #include "crowd/Crowd.h"
 #include "platform/Engine.h"
 
@@ -245,17 +246,19 @@ void PrintAllocationSites() {
   }
 }
 
-// Heap allocations per frame of steady play: the largest level, 2 s after its load,
-// over the next 600 frames (10 s) of the bot playing.
+// Heap allocations per frame of steady play over a whole level: the largest level from
+// 2 s after its load until the crowd reaches the finish, with the bot playing and,
+// besides the level's own bombs, a bomb burst out of Santa's bag every 3 s. The finale
+// (gifts thrown to every child) is counted apart. Bullet's own allocator is not seen.
 void BM_AllocationsPerFrame(benchmark::State& state) {
-  constexpr int kWarmUpFrames = 120, kCountedFrames = 600;
+  constexpr int kWarmUpFrames = 120, kBurstEvery = 180;
   int scene = 0;
   if (!Prepare(state, scene)) return;
   gTrace = std::getenv("PARADE_ALLOC_TRACE") != nullptr;
   if (gTrace) gSites = new std::map<std::vector<void*>, long>();
-  long allocs = 0;
+  long allocs = 0, finaleAllocs = 0;
   size_t bytes = 0;
-  int counted = 0;
+  int counted = 0, bursts = 0;
   for (auto _ : state) {
     Run run(scene);
     if (!run.ok) {
@@ -265,20 +268,41 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     for (int f = 0; f < kWarmUpFrames; ++f) run.Frame();
     gAllocs = 0;
     gAllocBytes = 0;
-    for (counted = 0; counted < kCountedFrames && !run.Ended(); ++counted) {
+    Crowd* crowd = run.game.eng().FindObjectOfType<Crowd>();
+    SantaBag* bag = run.game.eng().FindObjectOfType<SantaBag>();
+    for (counted = 0; counted < kAttemptCapFrames && !run.Ended() && crowd && !crowd->ReachedFinal(); ++counted) {
       // The bot's decision is the player's, not the game's: only the frame counts.
       if (run.game.screen() == app::Game::Screen::InGame) run.bot.BeforeFrame(run.game);
       gCounting = true;
+      if (bag && counted % kBurstEvery == kBurstEvery - 1) {
+        bag->BombReachBag();
+        ++bursts;
+      }
       run.game.Frame(kFrame);
       gCounting = false;
     }
     allocs = gAllocs;
     bytes = gAllocBytes;
+    for (const engine::Event& e : run.game.eng().events.events())
+      if (e.type == "pickup")
+        if (const engine::EventValue* v = e.Get("item"); v && std::get<std::string>(*v) == "bomb") ++bursts;
+    // The finale: from the finish to the end screen (counted, not traced).
+    gAllocs = 0;
+    const bool trace = gTrace;
+    gTrace = false;
+    gCounting = true;
+    for (long f = 0; f < kAttemptCapFrames && !run.Ended(); ++f) run.game.Frame(kFrame);
+    gCounting = false;
+    gTrace = trace;
+    finaleAllocs = gAllocs;
   }
   if (gTrace) PrintAllocationSites();
   state.counters["frames"] = counted;
+  state.counters["bursts"] = bursts;
+  state.counters["allocs"] = static_cast<double>(allocs);
   state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocs) / counted : 0;
   state.counters["bytes_per_frame"] = counted ? static_cast<double>(bytes) / counted : 0;
+  state.counters["finale_allocs"] = static_cast<double>(finaleAllocs);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
