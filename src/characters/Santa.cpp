@@ -7,6 +7,7 @@
 #include "crowd/Crowd.h"
 #include "flow/LevelManager.h"
 #include "flow/ProgressLineManager.h"
+#include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "flow/Vibrations.h"
 #include "level_objects/Bomb.h"
@@ -168,12 +169,22 @@ void Santa::SantaHitPickableItem(IPickableItem* item) {
   if (Modules::LevelManager* level = _crowd->LevelManager())
     if (Modules::ProgressLineManager* progress = level->ProgressLineManager()) progress->GiftCollected(1);
   Vibrations::LightVibration();
-  engine::Emit("pickup", {{"item", std::string(dynamic_cast<Bomb*>(item) ? "bomb" : "gift")}});
+  const bool bomb = dynamic_cast<Bomb*>(item) != nullptr;
+  engine::Emit("pickup", {{"item", std::string(bomb ? "bomb" : "gift")}});
+  if (bomb) {
+    engine::Eng().audio().Play(Sounds::Bomb);
+  } else {
+    // The bar has just counted this gift: its pitch climbs as the level fills.
+    Modules::LevelManager* level = _crowd->LevelManager();
+    const float progress = level && level->ProgressLineManager() ? level->ProgressLineManager()->Progress() : 0.0f;
+    engine::Eng().audio().Play(Sounds::Gift, Sounds::GiftPitch(progress));
+  }
   item->MoveToSantaBag(santaBag);
 }
 
 void Santa::SantaHitBomb() {
   Vibrations::HeavyVibration();
+  engine::Eng().audio().Play(Sounds::Burst);
   _santaHitBomb = true;
   if (stunFX) stunFX->Play();
   UpdateHandPosition(nullptr, 0);

@@ -17,6 +17,7 @@
 #include "crowd/CrowdTilt.h"
 #include "crowd/Final.h"
 #include "flow/LevelManager.h"
+#include "flow/Sounds.h"
 #include "level_objects/IInteractArea.h"
 #include "level_objects/Spawner.h"
 #include "platform/Content.h"
@@ -114,7 +115,12 @@ bool Crowd::AddChild(::Child* child, bool fromSpawner) {
   child->MoveToLocalPosition();
   child->JoinedCrowd(this);
   point->GiveChild(child);
-  engine::Emit("child-joined", {{"count", ChildCount()}});
+  if (fromSpawner) {
+    engine::Emit("child-joined", {{"count", ChildCount()}, {"spawner", true}});
+    engine::Eng().audio().Play(Sounds::Join);
+  } else {
+    engine::Emit("child-joined", {{"count", ChildCount()}});
+  }
   return true;
 }
 
@@ -176,9 +182,11 @@ void Crowd::UpdateSantaPointFloor() {
   if (_santaPoint->CurrentFloor() == 0 && anyoneAbove) {
     _santaPoint->MoveSecondFloor();
     engine::Emit("seat-floor", {{"floor", 1}});
+    engine::Eng().audio().Play(Sounds::FloorUp);
   } else if (_santaPoint->CurrentFloor() == 1 && !anyoneAbove) {
     _santaPoint->MoveFirstFloor();
     engine::Emit("seat-floor", {{"floor", 0}});
+    engine::Eng().audio().Play(Sounds::FloorDown);
   }
 }
 

@@ -1,6 +1,7 @@
 // Stored hearts and the in-game counter.
 #include "flow/HeartManager.h"
 
+#include "flow/Sounds.h"
 #include "flow/StoredSettings.h"
 #include "platform/Engine.h"
 #include "ui/CanvasMain.h"
@@ -20,6 +21,7 @@ void HeartManager::HeartReachCounter() {
   s.Save();
   const int total = GetHeartCount();
   engine::Emit("heart-counted", {{"total", total}});
+  engine::Eng().audio().Play(Sounds::Heart);
   if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetHeartsCount(true, total);
 }
 

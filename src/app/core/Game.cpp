@@ -63,6 +63,10 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   e.random.Seed(o.seed);
   e.screenSize = engine::Vector2(o.screenW, o.screenH);
   e.headless = o.headless;
+  if (!e.audio().Load(dir + "/sounds", o.renderAudio, error)) {
+    error = "content: " + error;
+    return false;
+  }
   if (o.headless) {
     e.SetHaptics(std::make_unique<engine::RecordingHaptics>(e.events));
     e.SetPublisher(std::make_unique<engine::RecordingPublisher>(e.events));

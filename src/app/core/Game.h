@@ -24,6 +24,7 @@ struct GameOptions {
   std::string reportsFile;  // play --reports FILE
   int bootScene = 0;
   int scene = -1;           // --scene N: loaded after the bootstrap
+  bool renderAudio = false; // render the sounds' samples (something will listen)
 };
 
 class Game {

@@ -1,7 +1,12 @@
 // The headless runner: boots, plays the input (or the bot), stops as asked, reports.
 #include "app/core/Simulate.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,11 +16,14 @@
 
 #include "app/core/Bot.h"
 #include "app/core/InputPlayer.h"
+#include "app/core/OfflineAudio.h"
 #include "characters/Santa.h"
 #include "crowd/Crowd.h"
 #include "crowd/CrowdMovement.h"
+#include "flow/StoredSettings.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Log.h"
 #include "platform/Widgets.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
@@ -72,19 +80,50 @@ json WidgetRects(const engine::Engine& e) {
 }  // namespace
 
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error) {
-  std::stringstream ss;
-  if (path == "-") {
-    ss << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = "input file " + path + ": cannot read it";
-      return false;
-    }
-    ss << in.rdbuf();
+  const bool isStdin = path == "-";
+  const std::string name = "input file " + (isStdin ? std::string("stdin") : engine::Printable(path)) + ": ";
+  // O_NONBLOCK: a FIFO opens at once, and is then refused as not a regular file.
+  const int fd = isStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = name + "cannot read it (" + std::strerror(errno) + ")";
+    return false;
   }
-  text = ss.str();
-  return true;
+  auto done = [&](bool ok) {
+    if (!isStdin) ::close(fd);
+    return ok;
+  };
+  struct stat st {};
+  if (!isStdin && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    error = name + "not a regular file" + (S_ISDIR(st.st_mode) ? " (a folder)" : "");
+    return done(false);
+  }
+  // Read one byte past the cap, so stdin or a file that grows is caught too.
+  text.assign(kInputMaxBytes + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, &text[got], text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = name + "cannot read it (" + std::strerror(errno) + ")";
+      return done(false);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > kInputMaxBytes) {
+    error = name + "larger than " + std::to_string(kInputMaxBytes >> 20) + " MiB";
+    return done(false);
+  }
+  text.resize(got);
+  return done(true);
+}
+
+bool LoadInputFile(const std::string& path, std::vector<engine::InputLine>& lines, std::string& error) {
+  std::string text;
+  if (!ReadInputFile(path, text, error)) return false;
+  if (engine::ParseInputScript(text, lines, error)) return true;
+  error = "input file " + (path == "-" ? std::string("stdin") : engine::Printable(path)) + ": " + error;
+  return false;
 }
 
 std::string ReportJson(Game& game, const std::string& outcome) {
@@ -95,7 +134,7 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   j["frames"] = game.frame();
   j["seconds"] = static_cast<double>(game.frame()) / 60.0;
   json settings = json::object();
-  for (const char* k : {"LastLevel", "LevelLoop", "Hearts", "Vibration"}) settings[k] = e.settings.GetInt(k);
+  for (const StoredSettings::Key& k : StoredSettings::kAll) settings[k.name] = e.settings.GetInt(k.name);
   j["settings"] = settings;
 
   json crowd = nullptr;
@@ -132,6 +171,7 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   ui["progressFill"] = in ? in->ProgressFill() : 0.0f;
   ui["heartsText"] = in ? in->HeartsText() : std::string();
   ui["vibrationIcon"] = in ? (in->VibrationIconOn() ? "on" : "off") : "on";
+  ui["soundIcon"] = in ? (in->SoundIconOn() ? "on" : "off") : "on";
   Tutorial* t = e.FindObjectOfType<Tutorial>();
   ui["hint"] = t ? t->HintName() : std::string("none");
   ui["rects"] = WidgetRects(e);
@@ -157,17 +197,29 @@ std::string ReportJson(Game& game, const std::string& outcome) {
 int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   std::vector<engine::InputLine> lines;
   if (!o.inputFile.empty()) {
-    std::string text, error;
-    if (!ReadInputFile(o.inputFile, text, error) || !engine::ParseInputScript(text, lines, error)) {
+    std::string error;
+    if (!LoadInputFile(o.inputFile, lines, error)) {
       err << "parade: " << error << "\n";
       return 2;
     }
   }
-  Game game;
   std::string error;
-  if (!game.Boot(o.game, error)) {
+  // The file is made before the run, so a path that cannot be written is refused at once.
+  if (!o.audioOut.empty() && !WriteWav(o.audioOut, {}, error)) {
     err << "parade: " << error << "\n";
     return 2;
+  }
+  Game game;
+  GameOptions g = o.game;
+  g.renderAudio = !o.audioOut.empty();
+  if (!game.Boot(g, error)) {
+    err << "parade: " << error << "\n";
+    return 2;
+  }
+  std::unique_ptr<OfflineAudio> audio;
+  if (!o.audioOut.empty()) {
+    audio = std::make_unique<OfflineAudio>(o.seconds > 0 ? o.seconds : 120);
+    game.eng().audio().SetOutput(audio.get());
   }
   InputPlayer player(std::move(lines));
   std::unique_ptr<Bot> bot;
@@ -221,6 +273,13 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   }
   out << ReportJson(game, outcome) << "\n";
   game.Quit();
+  if (audio) {
+    game.eng().audio().SetOutput(nullptr);
+    if (!WriteWav(o.audioOut, audio->samples(), error)) {
+      err << "parade: " << error << "\n";
+      return 2;
+    }
+  }
   return 0;
 }
 

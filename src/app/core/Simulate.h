@@ -3,8 +3,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/core/Game.h"
+#include "platform/Input.h"
 
 namespace app {
 
@@ -15,6 +17,7 @@ struct SimulateOptions {
   bool untilEnd = false;
   int levels = -1;
   bool autoplay = false;
+  std::string audioOut;  // --audio-out FILE.wav: the run's mix, rendered offline
 };
 
 // Returns the exit code: 0 on a finished run, 2 on bad arguments, content or input.
@@ -24,7 +27,13 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
 // outcome of the last level attempt ("won", "lost", "running").
 std::string ReportJson(Game& game, const std::string& outcome);
 
-// Reads an input file (or stdin for "-"); false with a one-line message.
+// Input files are a few hundred lines; past this it is not one.
+constexpr size_t kInputMaxBytes = size_t{16} << 20;
+
+// Reads an input file (or stdin for "-"): a regular file under the size cap. False
+// with a one-line message naming the file.
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error);
+// Reads and parses an input file; a refusal names the file and the line.
+bool LoadInputFile(const std::string& path, std::vector<engine::InputLine>& lines, std::string& error);
 
 }  // namespace app

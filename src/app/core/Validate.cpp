@@ -12,7 +12,10 @@
 #include "app/core/ContentDir.h"
 #include "app/core/Game.h"
 #include "crowd/Crowd.h"
+#include "flow/GlobalManager.h"
 #include "flow/GameTypes.h"
+#include "flow/Sounds.h"
+#include "platform/Audio.h"
 #include "ui/InGameUI.h"
 
 namespace app {
@@ -131,6 +134,27 @@ std::string CheckScene(const engine::Content& content, const engine::Registry& r
   std::vector<engine::GameObject*> created;
   scratch.BeginBuild();
   if (!content.ParseScene(index, scene, err) || !content.BuildScene(scratch, scene, created, err)) return err;
+  // The bootstrap only boots through its GlobalManager: without one no level ever loads.
+  if (index == 0) {
+    bool manager = false;
+    for (engine::GameObject* go : created) manager = manager || (go->activeInHierarchy() && go->GetComponent<GlobalManager>());
+    if (!manager) return "the bootstrap scene has no active GlobalManager, so no level would load";
+  }
+  return "";
+}
+
+// Every sound file parses and every effect the game plays has its file. A content
+// folder without sounds/ is a silent game, not a broken one.
+std::string CheckSounds(const std::string& dir) {
+  const std::string folder = dir + "/sounds";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return "";
+  engine::EventLog events;
+  engine::Audio audio(events);
+  std::string error;
+  if (!audio.Load(folder, false, error)) return error;
+  for (const char* name : Sounds::kAll)
+    if (!audio.Has(name)) return folder + ": no " + name + ".json for the game's \"" + name + "\" sound";
   return "";
 }
 
@@ -145,6 +169,11 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
   }
   engine::Registry registry;
   RegisterGameTypes(registry);
+  const std::string soundProblem = CheckSounds(dir);
+  if (!soundProblem.empty()) {
+    err << "parade: refused: " << soundProblem << "\n";
+    return 1;
+  }
 
   std::vector<bool> refused(content.sceneCount(), false);
   int refusals = 0;
