@@ -11,7 +11,7 @@ const EventValue* Event::Get(std::string_view key) const {
   return nullptr;
 }
 
-void EventLog::Emit(const char* type, std::initializer_list<EventArg> fields) {
+void EventLog::Emit(const char* type, std::span<const EventArg> fields) {
   if (!enabled_ || events_.size() >= kMaxEvents) return;
   if (events_.capacity() == 0) events_.reserve(kReserve);
   Event& e = events_.emplace_back();

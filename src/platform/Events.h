@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,7 +58,11 @@ class EventLog {
  public:
   // `type` and the field names must be string literals (they are kept as views). More
   // than Event::kMaxFields fields keep the first ones.
-  void Emit(const char* type, std::initializer_list<EventArg> fields = {});
+  void Emit(const char* type, std::initializer_list<EventArg> fields = {}) {
+    Emit(type, std::span<const EventArg>(fields.begin(), fields.size()));
+  }
+  // For a list of fields put together at run time (in an array: nothing allocated).
+  void Emit(const char* type, std::span<const EventArg> fields);
   const std::vector<Event>& events() const { return events_; }
   void Clear() { events_.clear(); }
   void SetFrame(long f) { frame_ = f; }
