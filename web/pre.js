@@ -21,6 +21,12 @@ window.parade = {
   syncPending: false,  // a write-back is running or queued
   synced: {},          // the stored integers as of the last finished write-back
 };
+// The page's audio context: 'none' until the tap makes it, then 'running' or 'suspended'.
+Object.defineProperty(window.parade, 'audio', {
+  get() {
+    return typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx ? AL.currentCtx.audioCtx.state : 'none';
+  },
+});
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function mountData() {
   const hook = window.parade;

@@ -12,6 +12,7 @@
 #include "app/core/Game.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "platform/openal/OpenAlOutput.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
 #include "web/DebugHook.h"
@@ -42,14 +43,19 @@ class WebApp {
   void Tick();
   // The tap on the page's start overlay.
   void Start();
-  // The page is being hidden or closed: what a clean quit saves, saved now.
+  // The page is being hidden or closed: what a clean quit saves, saved now, and the
+  // sound suspended.
   void Hidden();
+  // The page is back in view: the sound goes on.
+  void Visible();
 
  private:
   void Draw();
 
   render::GlContext context_;
   render::Renderer renderer_;
+  // Before the game: it outlives the engine that pumps it.
+  engine::OpenAlOutput audio_;
   app::Game game_;
   WebPointer pointer_;
   WebStorage storage_{std::string(kDataDir) + "/settings.json"};
@@ -73,6 +79,7 @@ bool WebApp::Init(std::string& error) {
   g.contentDir = kContentDir;
   g.dataDir = kDataDir;
   g.headless = false;
+  g.renderAudio = true;
   g.seed = SeedFromPage(g.seed);
   g.screenW = static_cast<int>(pixels.x);
   g.screenH = static_cast<int>(pixels.y);
@@ -91,15 +98,23 @@ bool WebApp::Init(std::string& error) {
 void WebApp::Start() {
   if (started_) return;
   started_ = true;
+  // Browsers refuse sound before a gesture: the device's audio context is made here,
+  // inside the tap's own handler, so it starts running.
+  std::string error;
+  if (audio_.Open(error)) game_.eng().audio().SetOutput(&audio_);
+  else std::fprintf(stderr, "parade: %s; playing without sound\n", error.c_str());
   pacer_.Reset();
   pointer_.Attach(game_.eng().pointerInput);
   DebugHook::Started();
 }
 
 void WebApp::Hidden() {
+  game_.eng().audio().SetPaused(true);
   game_.Quit();
   storage_.SyncIfChanged();
 }
+
+void WebApp::Visible() { game_.eng().audio().SetPaused(false); }
 
 void WebApp::Draw() {
   glm::vec2 pixels = CanvasPixelSize();
@@ -144,6 +159,10 @@ EMSCRIPTEN_KEEPALIVE void parade_web_start() {
 
 EMSCRIPTEN_KEEPALIVE void parade_web_hidden() {
   if (web::g_app) web::g_app->Hidden();
+}
+
+EMSCRIPTEN_KEEPALIVE void parade_web_visible() {
+  if (web::g_app) web::g_app->Visible();
 }
 
 }  // extern "C"
