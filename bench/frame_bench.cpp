@@ -326,7 +326,7 @@ void BM_SwipeToMotion(benchmark::State& state) {
     engine::Engine& e = run.game.eng();
     const engine::Vector2 dirs[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
     for (int k = 0; k < 4; ++k)
-      for (const engine::Vector2 dir : dirs) {
+      for (const engine::Vector2& dir : dirs) {
         Crowd* crowd = e.FindObjectOfType<Crowd>();
         if (!crowd || run.Ended()) break;
         // Where the crowd stands, seen at the end of each frame.
