@@ -13,6 +13,7 @@ struct PlayOptions {
   std::string font;
   bool autoplay = false;
   int quitAfterFrames = 0;  // > 0: quit once that many frames were presented (launch timing)
+  bool watch = false;  // reload the open level when a content file changes
 };
 
 struct ScreenshotOptions {
@@ -25,6 +26,12 @@ struct ScreenshotOptions {
   bool autoplay = false;
 };
 
+struct MapOptions {
+  std::string contentDir;
+  int scene = 1;
+  std::string out;
+};
+
 struct IconOptions {
   std::string out;
   int size = 256;  // pixels, square
@@ -33,6 +40,7 @@ struct IconOptions {
 // Each returns the process exit code (0 ok, 2 bad arguments, content or input).
 int RunPlay(const PlayOptions& options);
 int RunScreenshot(const ScreenshotOptions& options);
+int RunMap(const MapOptions& options);
 int RunIcon(const IconOptions& options);
 
 }  // namespace app
