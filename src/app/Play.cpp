@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppCommands.h"
 #include "app/Offscreen.h"
 #include "app/core/Bot.h"
+#include "app/core/ContentWatch.h"
 #include "app/core/HeadlessDemo.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #ifdef PARADE_HAS_OPENAL
 #include "platform/openal/OpenAlOutput.h"
 #endif
@@ -40,6 +43,16 @@ bool HaveDisplay() {
   return real;
 }
 
+// The player sees warnings and errors on stderr: those of the boot (a settings file set
+// aside) now, the rest as they come.
+void EchoWarnings(Game& game) {
+  engine::Log& log = game.eng().log;
+  for (const engine::LogLine& l : log.lines())
+    if (l.level != engine::LogLevel::Info)
+      std::cerr << "parade: " << engine::LogLevelName(l.level) << ": " << engine::Printable(l.text) << "\n";
+  log.SetEcho(true, engine::LogLevel::Warning, "parade: ");
+}
+
 int PlayHeadless(const PlayOptions& o) {
   std::cout << "parade: no display found; playing a headless demo of the level instead\n";
   Game game;
@@ -56,6 +69,7 @@ int PlayHeadless(const PlayOptions& o) {
     std::cerr << "parade: " << error << "\n";
     return 2;
   }
+  EchoWarnings(game);
   // The bot's play is a demo, not the player's: it starts from the stored progress and
   // changes none of it.
   game.eng().settings.KeepInMemory();
@@ -144,6 +158,7 @@ int RunPlay(const PlayOptions& o) {
     std::cerr << "parade: " << error << "\n";
     return 2;
   }
+  EchoWarnings(game);
   // A player's session can run for hours: keep no record of its events.
   game.eng().events.SetEnabled(false);
 #ifdef PARADE_HAS_OPENAL
@@ -152,6 +167,11 @@ int RunPlay(const PlayOptions& o) {
   render::PointerMapping pointer;
   pointer.SetSizes(context.windowSize(), drawable);
   Bot bot;
+  std::unique_ptr<ContentWatch> watch;
+  if (o.watch) {
+    watch = std::make_unique<ContentWatch>(game.content().dir());
+    std::cout << "parade: watching " << game.content().dir() << " for changes\n";
+  }
   int endFrames = 0;
   int titledScene = -1;
 
@@ -194,6 +214,12 @@ int RunPlay(const PlayOptions& o) {
       } else if (++endFrames == 120) {
         PressEndScreenButton(game);
       }
+    }
+    // Four looks a second: an edit shows within a second of being saved.
+    if (watch && game.frame() % 15 == 0 && watch->Check(game)) {
+      if (watch->message().empty()) std::cout << "parade: reloaded level " << eng.activeSceneIndex() << "\n";
+      else std::cerr << "parade: refused: " << watch->message() << "\n";
+      bot.OnSceneLoaded();
     }
     const double dt = std::min(0.1, static_cast<double>(start - last) / static_cast<double>(freq));
     last = start;

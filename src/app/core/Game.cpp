@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/core/ContentDir.h"
+#include "app/core/ScreenNotice.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "platform/Haptics.h"
@@ -92,11 +93,18 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   int next = o.scene >= 0 ? o.scene : e.pendingScene();
   e.CancelPendingScene();
   if (next >= 0 && !e.LoadSceneNow(next, &error)) return false;
+  // Progress set aside or unreadable: the player hears of it once, not only the log.
+  if (!e.settings.notice().empty()) ShowScreenNotice(e, e.settings.notice(), kStartNoticeSeconds);
   return true;
 }
 
 void Game::Frame(float dt) {
   engine_->Frame(dt);
+  // A level refused on its way in leaves the old scene open: say why, on screen.
+  if (!engine_->loadError().empty() && engine_->loadError() != shownLoadError_) {
+    shownLoadError_ = engine_->loadError();
+    ShowScreenNotice(*engine_, "This level could not be loaded: " + shownLoadError_, -1);
+  }
   clicks_.Update(*engine_, engine_->pointer());
   ++frame_;
 }
@@ -106,6 +114,24 @@ void Game::Quit() {
   // Hearts released and still in the air are the player's: a quit keeps them.
   if (auto* level = engine_->FindObjectOfType<Modules::LevelManager>()) level->HeartManager()->CreditHeartsInFlight();
   engine_->settings.Save();
+}
+
+bool Game::ReloadOpenScene(std::string& error) {
+  engine::Content fresh;
+  if (!fresh.Open(content_.dir(), error)) {
+    error = "content: " + error;
+    return false;
+  }
+  // The engine reads content_ in place; the open scene's templates keep pointing into
+  // the old prefabs, which the swap moves to `fresh` without moving them in memory.
+  std::swap(content_, fresh);
+  if (!engine_->LoadSceneNow(engine_->activeSceneIndex(), &error)) {
+    std::swap(content_, fresh);
+    return false;
+  }
+  // A tutorial's pause belonged to the old scene.
+  engine_->time.timeScale = 1;
+  return true;
 }
 
 bool Game::Click(const std::string& name) {

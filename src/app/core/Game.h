@@ -44,6 +44,10 @@ class Game {
   // Saves the stored settings (a clean quit).
   void Quit();
 
+  // Reads the content folder again and reloads the open scene from it. On a refused
+  // file the open scene and the old content stay, and `error` says why.
+  bool ReloadOpenScene(std::string& error);
+
   // Presses the button whose object has this name; false when none is active.
   bool Click(const std::string& widgetName);
 
@@ -58,6 +62,7 @@ class Game {
   engine::DataFolderLock lock_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ClickRouter clicks_;
+  std::string shownLoadError_;  // the refused level's message already on screen
   long frame_ = 0;
 };
 
