@@ -210,8 +210,8 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   for (const engine::Event& ev : e.events.events()) {
     json o;
     o["frame"] = ev.frame;
-    o["type"] = ev.type;
-    for (auto& [k, v] : ev.fields) o[k] = ValueJson(v);
+    o["type"] = std::string(ev.type);
+    for (auto& [k, v] : ev.fields) o[std::string(k)] = ValueJson(v);
     events.push_back(std::move(o));
   }
   j["events"] = std::move(events);
