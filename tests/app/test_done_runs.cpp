@@ -442,3 +442,19 @@ TEST(DoneCrowd, TwoSwipesAThirdOfASecondApartAreBothTaken) {
     EXPECT_EQ(floors, c.floors);
   }
 }
+
+// Tools tell from a pickup which lane the item was in: its object name and world x.
+TEST(DoneFlow, PickupEventsNameTheItemAndItsWorldX) {
+  const std::vector<int> plain = PlainLevels();
+  ASSERT_FALSE(plain.empty());
+  // Over to the left shelves once Santa rides: the first pickups are theirs.
+  const json j = Simulate(plain.front(), 6, "", "2.0 swipe left\n");
+  const std::vector<json> pickups = Events(j, "pickup");
+  ASSERT_FALSE(pickups.empty());
+  for (const json& p : pickups) {
+    ASSERT_TRUE(p.contains("name") && p["name"].is_string()) << p;
+    EXPECT_FALSE(p["name"].get<std::string>().empty()) << p;
+    ASSERT_TRUE(p.contains("x") && p["x"].is_number()) << p;
+  }
+  EXPECT_NEAR(pickups.front()["x"].get<double>(), -4.0, 0.5) << pickups.front();
+}
