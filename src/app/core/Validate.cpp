@@ -11,6 +11,8 @@
 #include "app/core/Bot.h"
 #include "app/core/ContentDir.h"
 #include "app/core/Game.h"
+#include "app/core/HumanScript.h"
+#include "app/core/InputPlayer.h"
 #include "app/core/RoadChecks.h"
 #include "crowd/Crowd.h"
 #include "flow/GlobalManager.h"
@@ -69,6 +71,7 @@ struct LevelRow {
   // The road checks: a refusal stops the level before it is played.
   std::vector<road::Finding> findings;
   bool refused = false;
+  std::vector<engine::Event> swipes;  // as the detector recognised them
 };
 
 int CountHints(Game& game) {
@@ -82,8 +85,10 @@ int CountHints(Game& game) {
 }
 
 // Plays one level from a fresh store, as a first-time player would meet it (so the
-// tutorial levels run their steps), with the bot on the pointer.
-LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& file) {
+// tutorial levels run their steps), with the bot on the pointer, or with the input
+// lines of `script` (a scripted player, who meets no road checks).
+LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& file,
+                   const std::string* script = nullptr) {
   LevelRow row;
   row.level = index;
   row.name = BaseName(file);
@@ -102,6 +107,9 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
     row.error = error;
     return row;
   }
+  std::vector<engine::InputLine> lines;
+  if (script && !engine::ParseInputScript(*script, lines, row.error)) return row;
+  InputPlayer player(std::move(lines));
   Bot bot;
   bot.OnSceneLoaded();
   road::Geometry geometry;
@@ -110,9 +118,10 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   long endAt = -1;
   for (long f = 0; f < kAttemptCapFrames; ++f) {
     if (endAt >= 0 && f >= endAt + kAfterEndFrames) break;
-    if (endAt < 0) bot.BeforeFrame(game);
+    if (script) player.BeforeFrame(game, f);
+    else if (endAt < 0) bot.BeforeFrame(game);
     game.Frame();
-    if (f == 0) {
+    if (f == 0 && !script) {
       // After the first frame the crowd has its floors and the shelves their gifts.
       if (!road::ReadGeometry(game.eng(), geometry, row.error)) return row;
       items = road::ReadItems(game.eng(), geometry);
@@ -139,6 +148,9 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   if (!screens.empty()) row.progress = screens.front()->ProgressFill();
   row.hearts = game.eng().settings.GetInt("Hearts");
   row.hints = CountHints(game);
+  for (const engine::Event& ev : game.eng().events.events())
+    if (ev.type == "swipe") row.swipes.push_back(ev);
+  if (script) return row;
   for (road::Finding& x : road::CheckReach(geometry, items, trace)) row.findings.push_back(std::move(x));
   return row;
 }
@@ -212,8 +224,8 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
   bool allWon = refusals == 0;
   int warnings = 0;
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s\n", "level", "scene", "result", "progress",
-                "hearts", "children", "seconds", "hints");
+  std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s  %-7s %7s\n", "level", "scene", "result",
+                "progress", "hearts", "children", "seconds", "hints", "human", "doubles");
   out << buf;
   for (int i = 1; i < content.sceneCount(); ++i) {
     const std::string name = BaseName(content.buildList()[i]);
@@ -240,11 +252,20 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
       allWon = false;
       continue;
     }
-    const char* result = !r.ended ? "running" : r.won ? "won" : "lost";
-    std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s %8.2f %6d %8d %8.1f %5d\n", r.level, r.name.c_str(), result,
-                  r.progress, r.hearts, r.children, r.gameSeconds, r.hints);
+    // The bot's swipes again, as a quick human makes them: two lanes in a third of a second.
+    const HumanScriptResult script = HumanScript(r.swipes);
+    const LevelRow h = PlayLevel(dir, i, content.buildList()[i], &script.input);
+    if (!h.error.empty()) err << "parade: level " << i << ": scripted player: " << h.error << "\n";
+    // Every scripted swipe must be recognised: none may fall into the cooldown.
+    const bool allTaken = static_cast<int>(h.swipes.size()) == script.swipes;
+    if (h.error.empty() && !allTaken)
+      err << "parade: level " << i << ": the scripted player's detector recognised " << h.swipes.size() << " of "
+          << script.swipes << " swipes\n";
+    auto resultOf = [](const LevelRow& x) { return !x.error.empty() ? "error" : !x.ended ? "running" : x.won ? "won" : "lost"; };
+    std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s %8.2f %6d %8d %8.1f %5d  %-7s %7d\n", r.level, r.name.c_str(),
+                  resultOf(r), r.progress, r.hearts, r.children, r.gameSeconds, r.hints, resultOf(h), script.doubles);
     out << buf;
-    allWon = allWon && r.won;
+    allWon = allWon && r.won && h.won && allTaken;
   }
   out << (allWon ? "all levels won" : "not every level was won");
   if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
