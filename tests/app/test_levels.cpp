@@ -384,7 +384,7 @@ TEST(LevelSet, HeartCountersStayClearOfTheirIconsUpToSevenDigits) {
     return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
   };
   const engine::Vector2 screens[] = {{1080, 1920}, {1080, 2340}};
-  for (const engine::Vector2 screen : screens) {
+  for (const engine::Vector2& screen : screens) {
     for (const int count : {7, 123, 12345, 1234567}) {
       SCOPED_TRACE(std::to_string(count) + " on " + std::to_string(static_cast<int>(screen.x)) + "x" +
                    std::to_string(static_cast<int>(screen.y)));
