@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppCommands.h"
 #include "app/Offscreen.h"
 #include "app/core/Bot.h"
+#include "app/core/ContentWatch.h"
 #include "app/core/HeadlessDemo.h"
 #include "platform/Engine.h"
 #ifdef PARADE_HAS_OPENAL
@@ -152,6 +154,11 @@ int RunPlay(const PlayOptions& o) {
   render::PointerMapping pointer;
   pointer.SetSizes(context.windowSize(), drawable);
   Bot bot;
+  std::unique_ptr<ContentWatch> watch;
+  if (o.watch) {
+    watch = std::make_unique<ContentWatch>(game.content().dir());
+    std::cout << "parade: watching " << game.content().dir() << " for changes\n";
+  }
   int endFrames = 0;
   int titledScene = -1;
 
@@ -194,6 +201,12 @@ int RunPlay(const PlayOptions& o) {
       } else if (++endFrames == 120) {
         PressEndScreenButton(game);
       }
+    }
+    // Four looks a second: an edit shows within a second of being saved.
+    if (watch && game.frame() % 15 == 0 && watch->Check(game)) {
+      if (watch->message().empty()) std::cout << "parade: reloaded level " << eng.activeSceneIndex() << "\n";
+      else std::cerr << "parade: refused: " << watch->message() << "\n";
+      bot.OnSceneLoaded();
     }
     const double dt = std::min(0.1, static_cast<double>(start - last) / static_cast<double>(freq));
     last = start;
