@@ -174,6 +174,7 @@ int RunPlay(const PlayOptions& o) {
   }
   int endFrames = 0;
   int titledScene = -1;
+  int presented = 0;
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 frameTicks = static_cast<Uint64>(static_cast<double>(freq) * kFrameSeconds);
@@ -233,6 +234,11 @@ int RunPlay(const PlayOptions& o) {
     }
     renderer.Render(eng, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     context.Swap();
+    if (o.quitAfterFrames > 0) {
+      // Launch timing: the line goes out as soon as the first frame is on screen.
+      if (++presented == 1) std::cout << "parade: first frame presented" << std::endl;
+      if (presented >= o.quitAfterFrames) running = false;
+    }
     // Vsync paces most screens; the sleep covers the rest (and faster refresh rates).
     SleepUntil(start + frameTicks);
   }
