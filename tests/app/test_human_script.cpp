@@ -11,9 +11,12 @@ namespace {
 
 // "swipe" events recognised at these frames (two frames after each press).
 std::vector<engine::Event> Swipes(const std::vector<std::pair<long, const char*>>& at) {
-  std::vector<engine::Event> out;
-  for (const auto& [frame, dir] : at) out.push_back({frame, "swipe", {{"dir", std::string(dir)}}});
-  return out;
+  engine::EventLog log;
+  for (const auto& [frame, dir] : at) {
+    log.SetFrame(frame);
+    log.Emit("swipe", {{"dir", dir}});
+  }
+  return log.events();
 }
 
 }  // namespace
