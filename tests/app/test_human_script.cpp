@@ -31,8 +31,9 @@ TEST(HumanScript, MakesCloseSidewaysPairsAThirdOfASecondApart) {
   const Case cases[] = {
       {"two lanes to the left", {{122, "left"}, {142, "left"}},
        "2.000000 swipe left\n2.300000 swipe left\n", 1},
-      {"there and back", {{122, "left"}, {162, "right"}}, "2.000000 swipe left\n2.300000 swipe right\n", 1},
-      {"a second apart: two moves", {{122, "left"}, {182, "left"}}, "2.000000 swipe left\n3.000000 swipe left\n", 0},
+      {"there and back", {{122, "left"}, {145, "right"}}, "2.000000 swipe left\n2.300000 swipe right\n", 1},
+      {"two thirds of a second apart: two moves", {{122, "left"}, {162, "left"}},
+       "2.000000 swipe left\n2.666667 swipe left\n", 0},
       {"three in a row: one pair and one alone",
        {{122, "right"}, {142, "right"}, {162, "left"}},
        "2.000000 swipe right\n2.300000 swipe right\n2.666667 swipe left\n", 1},

@@ -9,8 +9,9 @@ namespace app {
 namespace {
 
 // Sideways swipes closer than this (seconds) are one dodge across two lanes, or there
-// and back again: a player makes them as one quick double swipe.
-constexpr double kPairWindow = 0.75;
+// and back again: a player makes them as one quick double swipe. Wider, and the player
+// would move well before the bot's plan (onto a cart the bot waited for).
+constexpr double kPairWindow = 0.5;
 // A scripted swipe is recognised on its second drag frame, two frames after its press.
 constexpr long kRecogniseAfterFrames = 2;
 

@@ -1,6 +1,6 @@
 // A scripted human for `parade validate`: the bot's swipes of one level written as an
 // input file, as a quick player makes them: every two sideways swipes the bot made
-// less than kPairWindow apart are made a third of a second apart instead.
+// less than half a second apart are made a third of a second apart instead.
 #pragma once
 
 #include <string>
