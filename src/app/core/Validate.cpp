@@ -254,7 +254,8 @@ void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummar
   out << "\n";
 }
 
-double Round(double x, double step) { return std::round(x / step) * step; }
+// To `perUnit` steps a unit, as the nearest double to the decimal (1478 / 100, not 1478 * 0.01).
+double Round(double x, double perUnit) { return std::round(x * perUnit) / perUnit; }
 
 void PrintJson(const std::vector<LevelRow>& rows, const std::vector<HumanSummary>& humans, std::ostream& out) {
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
@@ -265,17 +266,17 @@ void PrintJson(const std::vector<LevelRow>& rows, const std::vector<HumanSummary
     j["scene"] = r.name;
     j["result"] = ResultName(r);
     const bool played = Played(r);
-    j["progress"] = played ? nlohmann::ordered_json(Round(r.progress, 0.01)) : nullptr;
+    j["progress"] = played ? nlohmann::ordered_json(Round(r.progress, 100)) : nullptr;
     j["hearts"] = played ? nlohmann::ordered_json(r.hearts) : nullptr;
     j["children"] = played ? nlohmann::ordered_json(r.children) : nullptr;
-    j["seconds"] = played ? nlohmann::ordered_json(Round(r.gameSeconds, 0.01)) : nullptr;
+    j["seconds"] = played ? nlohmann::ordered_json(Round(r.gameSeconds, 100)) : nullptr;
     j["hints"] = played ? nlohmann::ordered_json(r.hints) : nullptr;
     j["scripted"] = played ? nlohmann::ordered_json(r.scripted) : nullptr;
     j["doubles"] = played ? nlohmann::ordered_json(r.doubles) : nullptr;
     if (!humans.empty()) {
       const bool measured = played && humans[k].error.empty();
       j["human_won_share"] = measured ? nlohmann::ordered_json(humans[k].wonShare) : nullptr;
-      j["human_children"] = measured ? nlohmann::ordered_json(Round(humans[k].meanChildren, 0.01)) : nullptr;
+      j["human_children"] = measured ? nlohmann::ordered_json(Round(humans[k].meanChildren, 100)) : nullptr;
     }
     all.push_back(std::move(j));
   }
