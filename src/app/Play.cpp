@@ -14,6 +14,7 @@
 #include "app/core/HeadlessDemo.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "render/DynamicResolution.h"
 #include "render/GlContext.h"
 #include "render/PointerMapping.h"
 #include "render/Renderer.h"
@@ -138,6 +139,8 @@ int RunPlay(const PlayOptions& o) {
   Bot bot;
   int endFrames = 0;
   int titledScene = -1;
+  // The scene's resolution follows the frame time, as in the browser.
+  render::DynamicResolution resolution;
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 frameTicks = static_cast<Uint64>(static_cast<double>(freq) * kFrameSeconds);
@@ -154,6 +157,7 @@ int RunPlay(const PlayOptions& o) {
                                         e.window.event == SDL_WINDOWEVENT_RESIZED)) {
         drawable = context.drawableSize();
         pointer.SetSizes(context.windowSize(), drawable);
+        resolution.Reset();
       }
       if (!o.autoplay) pointer.Handle(e, game.eng().pointerInput);
     }
@@ -170,8 +174,11 @@ int RunPlay(const PlayOptions& o) {
         PressEndScreenButton(game);
       }
     }
-    const double dt = std::min(0.1, static_cast<double>(start - last) / static_cast<double>(freq));
+    const double interval = static_cast<double>(start - last) / static_cast<double>(freq);
+    const double dt = std::min(0.1, interval);
     last = start;
+    resolution.AddFrame(static_cast<float>(interval * 1000.0));
+    renderer.SetSceneScale(resolution.scale());
     game.Frame(static_cast<float>(dt > 0 ? dt : kFrameSeconds));
     if (eng.quitRequested) running = false;
 
