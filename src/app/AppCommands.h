@@ -24,8 +24,15 @@ struct ScreenshotOptions {
   bool autoplay = false;
 };
 
+struct IconOptions {
+  std::string out;
+  int size = 192;  // pixels, square
+  std::string font;
+};
+
 // Each returns the process exit code (0 ok, 2 bad arguments, content or input).
 int RunPlay(const PlayOptions& options);
 int RunScreenshot(const ScreenshotOptions& options);
+int RunIcon(const IconOptions& options);
 
 }  // namespace app

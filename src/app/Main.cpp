@@ -1,4 +1,4 @@
-// The `parade` program: play, simulate, screenshot, validate.
+// The `parade` program: play, simulate, screenshot, icon, validate.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
   shotCmd->add_option("--font", shot.font, "font file for the interface");
   shotCmd->add_flag("--autoplay", shot.autoplay, "let the bot play");
 
+  app::IconOptions icon;
+  CLI::App* iconCmd = cli.add_subcommand("icon", "draw the game's icon to a square PNG");
+  iconCmd->add_option("--out", icon.out, "PNG file to write")->required();
+  iconCmd->add_option("--size", icon.size, "width and height in pixels (default 192)");
+  iconCmd->add_option("--font", icon.font, "font file for the interface");
+
   CLI::App* valCmd = cli.add_subcommand("validate", "check every scene and play every level with the bot");
   valCmd->add_option("--content", contentDir, "content folder (default: content/)");
 
@@ -144,6 +150,14 @@ int main(int argc, char** argv) {
     return app::RunScreenshot(shot);
 #else
     std::cerr << "parade: screenshot needs the renderer; this build has none\n";
+    return 2;
+#endif
+  }
+  if (*iconCmd) {
+#ifdef PARADE_HAS_RENDER
+    return app::RunIcon(icon);
+#else
+    std::cerr << "parade: icon needs the renderer; this build has none\n";
     return 2;
 #endif
   }
