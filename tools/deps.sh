@@ -47,7 +47,7 @@ PARADE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-
   libbullet-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core fontconfig
   libgl1-mesa-dri libegl1 libgles2)
 PARADE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev dpkg-dev desktop-file-utils)
 
 parade_jobs() {
   local n

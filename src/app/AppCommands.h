@@ -26,8 +26,7 @@ struct ScreenshotOptions {
 
 struct IconOptions {
   std::string out;
-  int size = 192;  // pixels, square
-  std::string font;
+  int size = 256;  // pixels, square
 };
 
 // Each returns the process exit code (0 ok, 2 bad arguments, content or input).

@@ -1,14 +1,12 @@
-// `parade icon`: the game's icon drawn by its own renderer (the web build's app icons).
-#include <SDL2/SDL.h>
-
+// `parade icon`: the program's icon, drawn by the game's own renderer: the showcase
+// crowd with Santa riding on top, seen from the front, without the interface.
 #include <iostream>
-#include <memory>
-#include <vector>
 
 #include "app/AppCommands.h"
+#include "app/Offscreen.h"
+#include "flow/GameTypes.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "render/GlContext.h"
 #include "render/PreviewScene.h"
 #include "render/Renderer.h"
 
@@ -19,48 +17,41 @@ int RunIcon(const IconOptions& o) {
     std::cerr << "parade: icon needs --out FILE.png\n";
     return 2;
   }
-  if (o.size < 16 || o.size > 2048) {
-    std::cerr << "parade: --size must be between 16 and 2048 pixels\n";
+  if (o.size < 16 || o.size > 4096) {
+    std::cerr << "parade: --size must be between 16 and 4096\n";
     return 2;
   }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  render::GlContext context;
-  render::ContextOptions co;
-  co.width = o.size;
-  co.height = o.size;
-  co.visible = false;
-  co.resizable = false;
-  co.vsync = false;
+  OffscreenView view;
   std::string error;
-  if (!context.Create(co, error)) {
+  if (!view.Open(o.size, o.size, "", error)) {
     std::cerr << "parade: " << error << "\n";
     return 1;
   }
-  int result = 1;
-  {
-    render::Renderer renderer;
-    if (!renderer.Init(context, o.font, error)) {
-      std::cerr << "parade: " << error << "\n";
-      return 1;
-    }
-    engine::Registry registry;
-    engine::Engine eng(registry);
-    eng.screenSize = engine::Vector2(o.size, o.size);
-    render::BuildIconScene(eng);
-    // A few frames: the poses settle and the sparkle shows.
-    for (int f = 0; f < 20; ++f) eng.Frame(1.0f / 60.0f);
-    std::vector<uint8_t> pixels;
-    renderer.Render(eng, o.size, o.size);
-    if (!renderer.ReadPixels(o.size, o.size, pixels)) {
-      std::cerr << "parade: cannot read the picture back from GL\n";
-    } else if (!render::WritePng(o.out, o.size, o.size, pixels, error)) {
-      std::cerr << "parade: " << error << "\n";
-    } else {
-      std::cout << "wrote " << o.out << " (" << o.size << "x" << o.size << ")\n";
-      result = 0;
-    }
+  engine::Registry registry;
+  RegisterGameTypes(registry);
+  engine::Engine eng(registry);
+  render::BuildPreviewScene(eng, 2);
+  if (engine::GameObject* canvas = eng.FindObject("Canvas")) canvas->SetActive(false);
+  // In front of the crowd, a little above Santa's hat, looking back at him.
+  if (engine::GameObject* cam = eng.FindObject("Main Camera")) {
+    cam->transform().SetPosition(engine::Vector3(0.9f, 3.3f, 4.6f));
+    cam->transform().LookAt(engine::Vector3(0, 2.55f, -0.2f));
+    if (auto* c = cam->GetComponent<engine::Camera>()) c->fieldOfView = 52;
   }
-  return result;
+  // A few frames, so the animators pose the characters.
+  for (int i = 0; i < 20; ++i) eng.Frame(1.0f / 60.0f);
+  view.renderer().Render(eng, view.width(), view.height());
+  std::vector<uint8_t> pixels;
+  if (!view.renderer().ReadPixels(view.width(), view.height(), pixels)) {
+    std::cerr << "parade: cannot read the picture back from GL\n";
+    return 1;
+  }
+  if (!render::WritePng(o.out, view.width(), view.height(), pixels, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 1;
+  }
+  std::cout << "wrote " << o.out << " (" << view.width() << "x" << view.height() << ")\n";
+  return 0;
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// The `parade` program: play, simulate, screenshot, icon, validate.
+// The `parade` program: play, simulate, screenshot, validate.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   until->excludes(levels);
   simCmd->add_flag("--autoplay", sim.autoplay, "let the bot play");
   simCmd->add_option("--screen", simScreen, "screen size WxH in pixels (default 1080x1920)");
+  simCmd->add_option("--audio-out", sim.audioOut, "write the run's sound to FILE.wav (16-bit, 44.1 kHz)");
 
   CLI::App* shotCmd = cli.add_subcommand("screenshot", "render a scene to a PNG");
   common(shotCmd, shot.game);
@@ -105,10 +106,9 @@ int main(int argc, char** argv) {
   shotCmd->add_flag("--autoplay", shot.autoplay, "let the bot play");
 
   app::IconOptions icon;
-  CLI::App* iconCmd = cli.add_subcommand("icon", "draw the game's icon to a square PNG");
+  CLI::App* iconCmd = cli.add_subcommand("icon", "draw the program's icon into a PNG");
   iconCmd->add_option("--out", icon.out, "PNG file to write")->required();
-  iconCmd->add_option("--size", icon.size, "width and height in pixels (default 192)");
-  iconCmd->add_option("--font", icon.font, "font file for the interface");
+  iconCmd->add_option("--size", icon.size, "width and height in pixels (default 256)");
 
   CLI::App* valCmd = cli.add_subcommand("validate", "check every scene and play every level with the bot");
   valCmd->add_option("--content", contentDir, "content folder (default: content/)");

@@ -3,6 +3,7 @@
 #include "characters/Child.h"
 
 #include "crowd/Crowd.h"
+#include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "flow/Vibrations.h"
 #include "level_objects/Gift.h"
@@ -210,6 +211,7 @@ void Child::OnTriggerEnter(engine::Collider& other) {
 
 void Child::ChildHitObstacle() {
   Vibrations::HeavyVibration();
+  engine::Eng().audio().Play(Sounds::Knockout);
   if (stunFX) stunFX->Play();
   _inCrowdSequence.Kill();
   if (_crowd) _crowd->RemoveChild(this);
@@ -222,7 +224,10 @@ void Child::ChildHitObstacle() {
   drop.SetLink(&gameObject());
 }
 
-void Child::CatchGift() { SetTrigger(TakeGiftTrigger); }
+void Child::CatchGift() {
+  SetTrigger(TakeGiftTrigger);
+  engine::Eng().audio().Play(Sounds::Catch);
+}
 
 void Child::GetGiftFromSanta(Gift* gift) {
   if (gift) gift->transform().SetParent(giftHoldParent, true);

@@ -7,6 +7,7 @@
 #include "crowd/Crowd.h"
 #include "flow/LevelManager.h"
 #include "flow/ProgressLineManager.h"
+#include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "flow/Vibrations.h"
 #include "level_objects/Bomb.h"
@@ -123,7 +124,22 @@ void Santa::HitByCrowd() {
   SetObjectActive(runOnCrowdCollider, true);
   SetObjectActive(handLeftCollider, true);
   SetObjectActive(handRightCollider, true);
+  DropWaitingAreas();
   if (_crowd) _crowd->CrowdHitSanta(this);
+}
+
+void Santa::DropWaitingAreas() {
+  // Every entry so far came from the waiting volume, and switching it off ends its
+  // overlaps without an exit: kept, such an entry would hold a hand up to the finish.
+  // The riding volumes enter again whatever they touch.
+  if (!_leftSantaInteractAreas.empty()) {
+    _leftSantaInteractAreas.clear();
+    UpdateHandPosition(&_leftSantaInteractAreas, LeftHandLayer);
+  }
+  if (!_rightSantaInteractAreas.empty()) {
+    _rightSantaInteractAreas.clear();
+    UpdateHandPosition(&_rightSantaInteractAreas, RightHandLayer);
+  }
 }
 
 void Santa::JumpOnCrowdOnHit() {
@@ -153,12 +169,22 @@ void Santa::SantaHitPickableItem(IPickableItem* item) {
   if (Modules::LevelManager* level = _crowd->LevelManager())
     if (Modules::ProgressLineManager* progress = level->ProgressLineManager()) progress->GiftCollected(1);
   Vibrations::LightVibration();
-  engine::Emit("pickup", {{"item", std::string(dynamic_cast<Bomb*>(item) ? "bomb" : "gift")}});
+  const bool bomb = dynamic_cast<Bomb*>(item) != nullptr;
+  engine::Emit("pickup", {{"item", std::string(bomb ? "bomb" : "gift")}});
+  if (bomb) {
+    engine::Eng().audio().Play(Sounds::Bomb);
+  } else {
+    // The bar has just counted this gift: its pitch climbs as the level fills.
+    Modules::LevelManager* level = _crowd->LevelManager();
+    const float progress = level && level->ProgressLineManager() ? level->ProgressLineManager()->Progress() : 0.0f;
+    engine::Eng().audio().Play(Sounds::Gift, Sounds::GiftPitch(progress));
+  }
   item->MoveToSantaBag(santaBag);
 }
 
 void Santa::SantaHitBomb() {
   Vibrations::HeavyVibration();
+  engine::Eng().audio().Play(Sounds::Burst);
   _santaHitBomb = true;
   if (stunFX) stunFX->Play();
   UpdateHandPosition(nullptr, 0);

@@ -105,6 +105,8 @@ class Santa : public engine::Component {
 
  private:
   void HitByCrowd();
+  // At the pick-up: forgets the areas the waiting volume entered.
+  void DropWaitingAreas();
   void SantaHitPickableItem(IPickableItem* item);
   void EnterSantaInteractArea(IInteractArea* interactArea);
   void ExitSantaInteractArea(IInteractArea* interactArea);

@@ -14,6 +14,13 @@ using engine::Vector3;
 namespace {
 constexpr float kDecoyLifetime = 0.5f;  // seconds of real time
 constexpr float kExplosionRadius = 3;
+
+// A value between a lower bound in [-1, -0.5] and an upper one in [0.5, 1].
+float DrawOffset(engine::Random& random) {
+  const float low = random.Range(-1.0f, -0.5f);
+  const float high = random.Range(0.5f, 1.0f);
+  return random.Range(low, high);
+}
 }  // namespace
 
 void SantaBag::Init(Santa* santa) {
@@ -52,8 +59,10 @@ void SantaBag::BombReachBag() {
     dt.SetParent(nullptr, true);
     // The burst throws the decoy, so its body is dynamic from here on.
     body->SetKinematic(false);
-    const float dx = eng.random.Range(eng.random.Range(-1.0f, -0.5f), eng.random.Range(0.5f, 1.0f));
-    const float dz = eng.random.Range(eng.random.Range(-1.0f, -0.5f), eng.random.Range(0.5f, 1.0f));
+    // One draw a statement: the order of a call's arguments is the compiler's choice,
+    // and the same seed must give the same burst on every build (lower bound first).
+    const float dx = DrawOffset(eng.random);
+    const float dz = DrawOffset(eng.random);
     const Vector3 p = transform().position();
     body->AddExplosionForce(explosionForce, Vector3(p.x - dx, p.y - 1, p.z - dz), kExplosionRadius,
                             upwardsModifier, engine::ForceMode::Force);

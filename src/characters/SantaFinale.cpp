@@ -3,6 +3,7 @@
 #include "characters/Child.h"
 #include "characters/Santa.h"
 #include "characters/SantaBag.h"
+#include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "level_objects/Gift.h"
 #include "platform/Engine.h"
@@ -35,6 +36,7 @@ const engine::Prefab* Santa::GetGift() {
 void Santa::ThrowGiftToChild(Child* child) {
   if (!child) return;
   if (animator) animator->SetTrigger(ThrowGiftTrigger);
+  engine::Eng().audio().Play(Sounds::Throw);
   engine::tw::LookAt(*_t, child->transform().position(), 0.2f);
 
   const engine::Prefab* prefab = GetGift();

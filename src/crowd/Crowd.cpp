@@ -17,6 +17,7 @@
 #include "crowd/CrowdTilt.h"
 #include "crowd/Final.h"
 #include "flow/LevelManager.h"
+#include "flow/Sounds.h"
 #include "level_objects/IInteractArea.h"
 #include "level_objects/Spawner.h"
 #include "platform/Content.h"
@@ -59,6 +60,9 @@ void Crowd::Init(Modules::LevelManager* levelManager, CrowdMovement* crowdMoveme
   _currentMaxCountForFirstFloor = static_cast<int>(_childPoints->size()) / 2;
   for (int i = 0; i < startCountChild; ++i) SpawnChildOnStartLevel();
   CrowdReordering().ReorderChildsOnStart();
+  // The placement alone can fill the second floor with no lift to move the seat (a
+  // full upper floor leaves the lifts no free point), so the seat follows it here too.
+  UpdateSantaPointFloor();
 }
 
 void Crowd::CreateSantaPoint() {
@@ -111,7 +115,12 @@ bool Crowd::AddChild(::Child* child, bool fromSpawner) {
   child->MoveToLocalPosition();
   child->JoinedCrowd(this);
   point->GiveChild(child);
-  engine::Emit("child-joined", {{"count", ChildCount()}});
+  if (fromSpawner) {
+    engine::Emit("child-joined", {{"count", ChildCount()}, {"spawner", true}});
+    engine::Eng().audio().Play(Sounds::Join);
+  } else {
+    engine::Emit("child-joined", {{"count", ChildCount()}});
+  }
   return true;
 }
 
@@ -148,6 +157,7 @@ void Crowd::RemoveChild(::Child* child) {
 }
 
 void Crowd::CrowdLostAllChildren() {
+  _levelLost = true;
   if (_levelManager) _levelManager->LevelLost();
   if (_santaPoint) _santaPoint->MoveToGroundOnLevelLost();
 }
@@ -172,9 +182,11 @@ void Crowd::UpdateSantaPointFloor() {
   if (_santaPoint->CurrentFloor() == 0 && anyoneAbove) {
     _santaPoint->MoveSecondFloor();
     engine::Emit("seat-floor", {{"floor", 1}});
+    engine::Eng().audio().Play(Sounds::FloorUp);
   } else if (_santaPoint->CurrentFloor() == 1 && !anyoneAbove) {
     _santaPoint->MoveFirstFloor();
     engine::Emit("seat-floor", {{"floor", 0}});
+    engine::Eng().audio().Play(Sounds::FloorDown);
   }
 }
 
@@ -190,8 +202,9 @@ void Crowd::CrowdHitSanta(::Santa* santa) {
 
 void Crowd::Update() {
   CrowdTilt().TiltFloors(transform().position().x);
-  // After the finish the player's swipes are no longer read.
-  if (!_reachFinal) CrowdSwipeDetector().SwipeDetection();
+  // After the finish, and once the level is lost, the player's swipes are no longer
+  // read: an empty crowd has no lane to change.
+  if (!_reachFinal && !_levelLost) CrowdSwipeDetector().SwipeDetection();
 }
 
 void Crowd::OnTriggerEnter(engine::Collider& other) {

@@ -155,6 +155,7 @@ class Crowd : public engine::Component {
   ::Santa* _santa = nullptr;
   ITutorial* _iTutorial = nullptr;
   bool _reachFinal = false;
+  bool _levelLost = false;  // the last child has left
   bool _withSanta = false;
   bool _canSwipeXLeft = true;
   bool _canSwipeXRight = true;

@@ -1,6 +1,7 @@
 // Forward run and lane changes of the crowd.
 #include "crowd/CrowdMovement.h"
 
+#include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "platform/Engine.h"
 
@@ -59,6 +60,7 @@ void CrowdMovement::MoveToNewX() {
   const float from = _t->position().x;
   const float to = _xPositions[_currentX];
   engine::Emit("lane-change", {{"lane", _currentX}});
+  engine::Eng().audio().Play(Sounds::Lane);
   // Speed-based: lasts |to - from| / slideXSpeed seconds of game time. Auto-kill off
   // keeps the handle valid (and not playing) after it completes.
   _moveXTween = engine::tw::Float(from, to, slideXSpeed, [this](float x) { UpdateX(x); })
@@ -86,6 +88,7 @@ void CrowdMovement::TrySlideAnimation(float offset) {
     engine::LogInfo("has");
     return;
   }
+  engine::Eng().audio().Play(Sounds::Nudge);
   _trySlide = Utils::Utils::PrepareSequence(_trySlide);
   const float x0 = _t->position().x;
   _trySlide.Append(engine::tw::MoveX(*_t, x0 + offset, trySlideXTime))

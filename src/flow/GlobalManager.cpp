@@ -34,12 +34,12 @@ void GlobalManager::LoadNextLevel(int currentLevel) {
   // left alone it would load the bootstrap scene, which loads nothing.
   if (currentLevel <= 0) {
     Eng().LoadScene(1);
-  } else if (currentLevel + 1 < sceneCount) {
+  } else if (currentLevel < sceneCount - 1) {  // currentLevel + 1 < sceneCount, without overflow
     Eng().LoadScene(currentLevel + 1);
   } else {
     // The last level, or progress from a build with more levels: wrap and count it.
     auto& s = Eng().settings;
-    s.SetInt(StoredSettings::LevelLoop, s.GetInt(StoredSettings::LevelLoop) + 1);
+    s.SetInt(StoredSettings::LevelLoop, StoredSettings::Incremented(s.GetInt(StoredSettings::LevelLoop)));
     s.Save();
     Eng().LoadScene(1);
   }

@@ -1,6 +1,7 @@
 // Stored hearts and the in-game counter.
 #include "flow/HeartManager.h"
 
+#include "flow/Sounds.h"
 #include "flow/StoredSettings.h"
 #include "platform/Engine.h"
 #include "ui/CanvasMain.h"
@@ -16,10 +17,11 @@ void HeartManager::SetHeartCount() {
 
 void HeartManager::HeartReachCounter() {
   auto& s = engine::Eng().settings;
-  s.SetInt(StoredSettings::Hearts, GetHeartCount() + 1);
+  s.SetInt(StoredSettings::Hearts, StoredSettings::Incremented(GetHeartCount()));
   s.Save();
   const int total = GetHeartCount();
   engine::Emit("heart-counted", {{"total", total}});
+  engine::Eng().audio().Play(Sounds::Heart);
   if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetHeartsCount(true, total);
 }
 

@@ -7,6 +7,7 @@
 #include "flow/GlobalManager.h"
 #include "flow/InputController.h"
 #include "flow/SDKTracking.h"
+#include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "platform/Engine.h"
 #include "platform/tween/Tween.h"
@@ -20,6 +21,7 @@ using ::Utils::Utils;
 
 LevelManager::LevelManager()
     : _vibrationManager(std::make_unique<Modules::VibrationManager>()),
+      _soundManager(std::make_unique<Modules::SoundManager>()),
       _heartManager(std::make_unique<Modules::HeartManager>()),
       _levelNumberManager(std::make_unique<Modules::LevelNumberManager>()),
       _progressLineManager(std::make_unique<Modules::ProgressLineManager>(this)) {}
@@ -28,12 +30,15 @@ LevelManager::~LevelManager() = default;
 
 void LevelManager::Start() {
   VibrationManager()->SetVibrationStatus(VibrationManager()->LoadVibrationStatus());
+  SoundManager()->SetSoundStatus(SoundManager()->LoadSoundStatus());
   ProgressLineManager()->UpdateLevelProgress();
   LevelNumberManager()->SetLevelName();
   HeartManager()->SetHeartCount();
 
   // The start report always carries level 1.
   SDKTracking::TrackLevelStart(1);
+  // Already playing from an earlier level, it goes on where it is.
+  engine::Eng().audio().PlayMusic(Sounds::Music);
 
   _crowd = Utils::FindT(_crowd);
   _santa = Utils::FindT(_santa);

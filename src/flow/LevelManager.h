@@ -7,6 +7,7 @@
 #include "flow/HeartManager.h"
 #include "flow/LevelNumberManager.h"
 #include "flow/ProgressLineManager.h"
+#include "flow/SoundManager.h"
 #include "flow/VibrationManager.h"
 #include "platform/GameObject.h"
 
@@ -33,6 +34,7 @@ class LevelManager : public engine::Component {
 
   int GiftMinCountToCollect() const { return giftMinCountToCollect; }
   Modules::VibrationManager* VibrationManager() const { return _vibrationManager.get(); }
+  Modules::SoundManager* SoundManager() const { return _soundManager.get(); }
   Modules::HeartManager* HeartManager() const { return _heartManager.get(); }
   Modules::ProgressLineManager* ProgressLineManager() const { return _progressLineManager.get(); }
 
@@ -67,6 +69,7 @@ class LevelManager : public engine::Component {
   Modules::LevelNumberManager* LevelNumberManager() const { return _levelNumberManager.get(); }
 
   std::unique_ptr<Modules::VibrationManager> _vibrationManager;
+  std::unique_ptr<Modules::SoundManager> _soundManager;
   std::unique_ptr<Modules::HeartManager> _heartManager;
   std::unique_ptr<Modules::LevelNumberManager> _levelNumberManager;
   std::unique_ptr<Modules::ProgressLineManager> _progressLineManager;

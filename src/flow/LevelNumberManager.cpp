@@ -16,12 +16,12 @@ int LevelNumberManager::GetLevelNumber() const {
 
 void LevelNumberManager::SetLevelName() {
   if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI())
-    ui->SetProgressText("Level " + std::to_string(GetLevelNumber() + 1));
+    ui->SetProgressText("Level " + std::to_string(StoredSettings::Incremented(GetLevelNumber())));
 }
 
 void LevelNumberManager::LevelComplete() {
   // No save here: the next-level button's GlobalManager::LevelComplete saves.
-  engine::Eng().settings.SetInt(StoredSettings::LastLevel, GetLevelNumber() + 1);
+  engine::Eng().settings.SetInt(StoredSettings::LastLevel, StoredSettings::Incremented(GetLevelNumber()));
 }
 
 }  // namespace Modules

@@ -14,13 +14,16 @@ void ProgressLineManager::GiftCollected(int count) {
   UpdateLevelProgress();
 }
 
-void ProgressLineManager::UpdateLevelProgress() {
+float ProgressLineManager::Progress() const {
   const int needed = _levelManager->GiftMinCountToCollect();
   // A target of 0 would divide by zero; the loader refuses it, and a bar that needs
   // nothing is full.
   float p = needed > 0 ? static_cast<float>(_currentGiftCountCollected) / static_cast<float>(needed) : 1.0f;
-  p = std::clamp(p, 0.0f, 1.0f);
-  if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetProgressLine(p);
+  return std::clamp(p, 0.0f, 1.0f);
+}
+
+void ProgressLineManager::UpdateLevelProgress() {
+  if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetProgressLine(Progress());
 }
 
 }  // namespace Modules

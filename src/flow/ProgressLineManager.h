@@ -13,6 +13,8 @@ class ProgressLineManager {
   // Sends min(collected / GiftMinCountToCollect, 1) to the bar.
   void UpdateLevelProgress();
   int CurrentGiftCountCollected() const { return _currentGiftCountCollected; }
+  // What the bar shows: min(collected / GiftMinCountToCollect, 1).
+  float Progress() const;
 
  private:
   LevelManager* _levelManager;

@@ -1,7 +1,9 @@
-// The four stored integers that make up the player's progress and preferences.
+// The stored integers that make up the player's progress and preferences.
 // Each key is declared here once, with its default, its writers and whether the
 // writer saves at once; every reader and writer goes through this table.
 #pragma once
+
+#include <limits>
 
 namespace StoredSettings {
 
@@ -23,12 +25,22 @@ inline constexpr Key kHearts{"Hearts", 0, "HeartManager::HeartReachCounter", tru
 // 0 = vibration on, any other value off.
 inline constexpr Key kVibration{"Vibration", 0, "VibrationManager::ChangeVibrationStatus", true};
 
-inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration};
+// 0 = sound on, any other value off; absent (a file from before the switch) reads as on.
+inline constexpr Key kSound{"Sound", 0, "SoundManager::ChangeSoundStatus", true};
+
+inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound};
 
 // The names, for the settings store's calls.
 inline constexpr const char* LastLevel = kLastLevel.name;
 inline constexpr const char* LevelLoop = kLevelLoop.name;
 inline constexpr const char* Hearts = kHearts.name;
 inline constexpr const char* Vibration = kVibration.name;
+inline constexpr const char* Sound = kSound.name;
+
+// A stored counter one higher, held at the largest 32-bit value instead of wrapping to a
+// negative one (a store edited by hand, or decades of play).
+inline constexpr int Incremented(int value) {
+  return value == std::numeric_limits<int>::max() ? value : value + 1;
+}
 
 }  // namespace StoredSettings

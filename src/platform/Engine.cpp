@@ -38,6 +38,7 @@ Engine::Engine(const Registry& registry) : registry_(registry) {
   tweens_ = std::make_unique<TweenEngine>(*this);
   physics_ = std::make_unique<PhysicsWorld>(*this);
   haptics_ = std::make_unique<NullHaptics>();
+  audio_ = std::make_unique<Audio>(events);
 }
 
 Engine::~Engine() {
@@ -116,6 +117,9 @@ void Engine::Frame(float dt) {
     std::string err;
     if (!LoadSceneNow(idx, &err)) log.Write(LogLevel::Error, err);
   }
+
+  // Last, the frame's sound goes to the output (which makes the mix).
+  audio_->AfterFrame(dt);
 
   time.time += dt * time.timeScale;
   time.unscaledTime += dt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Events.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -109,6 +110,7 @@ class Engine {
 
   TweenEngine& tweens() { return *tweens_; }
   PhysicsWorld& physics() { return *physics_; }
+  Audio& audio() { return *audio_; }
   Haptics& haptics() { return *haptics_; }
   void SetHaptics(std::unique_ptr<Haptics> h);
   // Null when no publisher manager exists (reports are then skipped).
@@ -152,6 +154,7 @@ class Engine {
   Pointer pointer_;
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Audio> audio_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<PublisherServices> publisher_;
 };

@@ -5,8 +5,11 @@ namespace engine {
 
 int Random::Range(int a, int b) {
   if (b <= a) return a;
-  std::uniform_int_distribution<int> d(a, b - 1);
-  return d(gen_);
+  // One draw, mapped by our own arithmetic: the standard distributions are each
+  // library's own (how many draws, which mapping), and a seed must give the same
+  // values on every build. The bias of the 64-bit modulo is below 2^-32.
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - static_cast<int64_t>(a));
+  return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(gen_() % span));
 }
 
 float Random::Range(float a, float b) {

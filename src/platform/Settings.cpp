@@ -1,18 +1,11 @@
 // The stored-settings file: a JSON object of integers, replaced atomically on save.
 #include "platform/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Log.h"
+#include "platform/SettingsFile.h"
 
 namespace engine {
 
@@ -55,25 +48,59 @@ void Settings::Open(const std::string& path, Log* log) {
   path_ = path;
   log_ = log;
   values_.clear();
+  notice_.clear();
   if (path.empty()) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;  // a missing file is an empty store
-  std::stringstream ss;
-  ss << in.rdbuf();
+  settings_file::ReadResult r = settings_file::Read(path);
+  switch (r.status) {
+    case settings_file::ReadStatus::Missing:
+      return;  // a missing file is an empty store
+    case settings_file::ReadStatus::Unreadable:
+      LeaveInPlace("cannot be read (" + r.cause + ")");
+      return;
+    case settings_file::ReadStatus::NotRegular:
+      SetAside("is " + r.cause + ", not a regular file");
+      return;
+    case settings_file::ReadStatus::TooLarge:
+      SetAside("is larger than " + std::to_string(settings_file::kMaxBytes) + " bytes");
+      return;
+    case settings_file::ReadStatus::Read:
+      break;
+  }
   std::string error;
   std::map<std::string, int> parsed;
-  if (Parse(ss.str(), parsed, error)) {
+  if (Parse(r.text, parsed, error)) {
     values_ = std::move(parsed);
     return;
   }
-  // Keep the unreadable file aside for a human, start empty.
-  std::string aside = path;
-  size_t slash = aside.find_last_of('/');
-  aside = (slash == std::string::npos ? std::string() : aside.substr(0, slash + 1)) + "settings.corrupt";
-  std::rename(path.c_str(), aside.c_str());
+  SetAside("is corrupt (" + error + ")");
+}
+
+// The file is moved aside for a human and the store starts empty; when it cannot be
+// moved it must not be written over either.
+void Settings::SetAside(const std::string& problem) {
+  std::string aside, cause;
+  if (!settings_file::KeepAside(path_, aside, cause)) {
+    LeaveInPlace(problem + " and could not be kept aside (" + cause + ")");
+    return;
+  }
   if (log_)
-    log_->Write(LogLevel::Warning, "settings file " + path + " is corrupt (" + error +
-                                       "); kept as " + aside + ", starting with empty settings");
+    log_->Write(LogLevel::Warning,
+                "settings file " + path_ + " " + problem + "; kept as " + aside + ", starting with empty settings");
+  const size_t slash = aside.find_last_of('/');
+  notice_ = "Saved progress was damaged; kept as " + aside.substr(slash + 1) + ". Starting afresh.";
+}
+
+// Nothing of this run is written over a file that could not be used.
+void Settings::LeaveInPlace(const std::string& problem) {
+  if (log_)
+    log_->Write(LogLevel::Warning, "settings file " + path_ + " " + problem +
+                                       "; it is left as it is and this run's progress will not be saved");
+  notice_ = "Saved progress could not be read; this game will not be saved.";
+  path_.clear();
+}
+
+void Settings::RemoveLeftoverTemporaries() {
+  if (!path_.empty()) settings_file::RemoveLeftoverTemporaries(path_);
 }
 
 int Settings::GetInt(const std::string& key) const {
@@ -85,41 +112,10 @@ void Settings::SetInt(const std::string& key, int value) { values_[key] = value;
 
 bool Settings::Save() {
   if (path_.empty()) return true;
-  std::string tmp = path_ + ".tmp";
-  std::string data = Serialize(values_);
-  auto fail = [&](const char* what) {
-    if (log_) log_->Write(LogLevel::Warning, std::string("could not save settings: ") + what + " " + tmp + ": " + std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("open");
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return fail("write");
-    }
-    off += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    return fail("fsync");
-  }
-  ::close(fd);
-  if (std::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename");
-  // Make the rename itself durable.
-  std::string dir = path_;
-  size_t slash = dir.find_last_of('/');
-  dir = slash == std::string::npos ? "." : dir.substr(0, slash == 0 ? 1 : slash);
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  std::string cause;
+  if (settings_file::WriteReplacing(path_, Serialize(values_), cause)) return true;
+  if (log_) log_->Write(LogLevel::Warning, "could not save settings: " + cause);
+  return false;
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@ class Log;
 
 class Settings {
  public:
-  // An empty path keeps the store in memory only.
+  // An empty path keeps the store in memory only. A file that cannot be read is left
+  // where it is and the store stays in memory; a corrupt or special file is moved aside
+  // under a name of its own first. Either way one warning names the file and the cause.
   void Open(const std::string& path, Log* log);
   int GetInt(const std::string& key) const;  // 0 when absent
   void SetInt(const std::string& key, int value);
@@ -22,6 +24,11 @@ class Settings {
   bool Save();
   const std::map<std::string, int>& values() const { return values_; }
   const std::string& path() const { return path_; }
+  // A short line for the player when Open found stored progress it could not use
+  // ("" when the file was fine or absent).
+  const std::string& notice() const { return notice_; }
+  // Removes temporary files left by killed processes; only for the data-folder lock's holder.
+  void RemoveLeftoverTemporaries();
 
   // Parses a settings file's text. Returns false with a reason on anything but a
   // JSON object of integers.
@@ -29,8 +36,12 @@ class Settings {
   static std::string Serialize(const std::map<std::string, int>& values);
 
  private:
+  void SetAside(const std::string& problem);
+  void LeaveInPlace(const std::string& problem);
+
   std::map<std::string, int> values_;
   std::string path_;
+  std::string notice_;
   Log* log_ = nullptr;
 };
 

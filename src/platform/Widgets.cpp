@@ -156,6 +156,9 @@ void Button::Press() {
   // A copy: a listener may remove or add listeners (or itself) while the list runs.
   std::vector<std::function<void()>> run = listeners_;
   for (auto& f : run) f();
+  // After the listeners, so the press that switches sound off is silent and the one
+  // that switches it on is heard.
+  gameObject().engine().audio().Play(Audio::kButtonTap);
 }
 
 bool Button::Contains(Vector2 p) const {

@@ -165,32 +165,4 @@ PreviewScene BuildPreviewScene(engine::Engine& eng, int crowdRows) {
   return scene;
 }
 
-void BuildIconScene(engine::Engine& eng) {
-  Place(eng, "road", Vector3(0, 0, 0), Vector3(0), Vector3(1, 1, 40));
-  for (float side : {-1.0f, 1.0f}) Place(eng, "verge", Vector3(side * 3.8f, 0, 0), Vector3(0), Vector3(1, 1, 40));
-  // Turned to the viewer.
-  engine::GameObject* crowd = eng.CreateObject("Crowd");
-  crowd->transform().SetLocalEulerAngles(Vector3(0, 180, 0));
-  for (int c = 0; c < 2; ++c) {
-    engine::GameObject* child = Place(eng, "child", Vector3(-0.28f + 0.56f * c, 0, 0), Vector3(0), Vector3(1),
-                                      3 + c, &crowd->transform());
-    child->AddComponent<engine::Animator>()->SetController(&Controller("RunWithSanta"));
-  }
-  engine::GameObject* santa = Place(eng, "santa", Vector3(0, 1.55f, 0), Vector3(0), Vector3(1), 0,
-                                    &crowd->transform());
-  auto* sa = santa->AddComponent<engine::Animator>();
-  sa->SetController(&Controller("Ride"));
-  sa->SetLayerWeight(1, 1.0f);
-  sa->SetLayerWeight(2, 1.0f);
-  Place(eng, "bag", Vector3(0, 1.75f, -0.55f), Vector3(0), Vector3(1), 0, &crowd->transform());
-  Place(eng, "gift", Vector3(0.72f, 2.45f, -0.3f), Vector3(0, 25, 10), Vector3(0.9f), 1);
-  Effect(eng, "sparkle", Vector3(-0.9f, 2.9f, 0.2f), nullptr);
-
-  engine::GameObject* cam = eng.CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().SetLocalPosition(Vector3(0, 3.3f, -5.0f));
-  cam->transform().LookAt(Vector3(0, 1.85f, 0));
-  cam->AddComponent<engine::Camera>()->fieldOfView = 50;
-}
-
 }  // namespace render

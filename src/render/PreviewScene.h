@@ -18,9 +18,4 @@ struct PreviewScene {
 // three children; more rows make a heavier scene.
 PreviewScene BuildPreviewScene(engine::Engine& eng, int crowdRows = 3);
 
-// The game's icon: Santa riding two children toward the viewer with a gift, framed
-// square, on the sky. Everything that matters stays in the middle four fifths, so a
-// launcher may cut the icon to a circle.
-void BuildIconScene(engine::Engine& eng);
-
 }  // namespace render

@@ -289,6 +289,20 @@ void main() {
       if (slash < 0.0) col = vec3(0.95, 0.2, 0.2);
       d = min(d, slash * s);
     }
+  } else if (shape == 14 || shape == 15) {
+    // A speaker: its box, the widening cone and two sound waves; "off" crosses it out.
+    float box = sdBox(q - vec2(-0.22, 0.0), vec2(0.07, 0.1), 0.02);
+    float cone = max(abs(q.x + 0.05) - 0.1, abs(q.y) - (0.1 + (q.x + 0.15) * 0.9));
+    float waves = 1e5;
+    if (abs(q.y) < 0.2 && q.x > 0.1) {
+      waves = min(abs(length(q - vec2(0.0, 0.0)) - 0.2) - 0.022, abs(length(q) - 0.31) - 0.022);
+    }
+    d = min(min(box, cone), waves) * s;
+    if (shape == 15) {
+      float slash = sdSegment(q, vec2(-0.34, -0.34), vec2(0.34, 0.34), 0.045);
+      if (slash < 0.0) col = vec3(0.95, 0.2, 0.2);
+      d = min(d, slash * s);
+    }
   } else if (shape == 9) {
     float box = sdBox(q - vec2(0.0, -0.1), vec2(0.32, 0.26), 0.03);
     float lid = sdBox(q - vec2(0.0, 0.2), vec2(0.36, 0.08), 0.02);

@@ -15,6 +15,7 @@ using ::Utils::Utils;
 void InGameUI::Init(CanvasMain* canvasMain) {
   _canvasMain = canvasMain;
   if (vibrationButton) vibrationButton->AddListener([this] { ChangeVibrationStatus(); });
+  if (soundButton) soundButton->AddListener([this] { ChangeSoundStatus(); });
   engine::Emit("screen", {{"name", std::string("in-game")}});
 }
 
@@ -34,6 +35,15 @@ void InGameUI::SetVibrationStatus(bool status) {
     if (cantVibrate) cantVibrate->gameObject().SetActive(true);
     if (canVibrate) canVibrate->gameObject().SetActive(false);
   }
+}
+
+void InGameUI::SetSoundStatus(bool on) {
+  if (soundOff) soundOff->gameObject().SetActive(!on);
+  if (soundOn) soundOn->gameObject().SetActive(on);
+}
+
+void InGameUI::ChangeSoundStatus() {
+  if (_canvasMain && _canvasMain->LevelManager()) _canvasMain->LevelManager()->SoundManager()->ChangeSoundStatus();
 }
 
 void InGameUI::ChangeVibrationStatus() {
@@ -86,6 +96,8 @@ std::string InGameUI::HeartsText() const { return heartsText ? heartsText->text 
 bool InGameUI::VibrationIconOn() const {
   return canVibrate && canVibrate->gameObject().activeSelf();
 }
+
+bool InGameUI::SoundIconOn() const { return soundOn && soundOn->gameObject().activeSelf(); }
 
 bool InGameUI::IsShown() const { return inGameUI && inGameUI->gameObject().activeInHierarchy(); }
 

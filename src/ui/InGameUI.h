@@ -1,4 +1,5 @@
-// The in-game screen: vibration switch, gift progress bar, level name, heart counter.
+// The in-game screen: vibration and sound switches, gift progress bar, level name,
+// heart counter.
 #pragma once
 
 #include <string>
@@ -18,6 +19,9 @@ class InGameUI : public engine::Component {
   engine::Image* canVibrate = nullptr;
   engine::Image* cantVibrate = nullptr;
   engine::Button* vibrationButton = nullptr;
+  engine::Image* soundOn = nullptr;
+  engine::Image* soundOff = nullptr;
+  engine::Button* soundButton = nullptr;
   engine::Image* progressLineImage = nullptr;
   // Fill units per second of game time.
   float speedOfFill = 0.2f;
@@ -28,6 +32,7 @@ class InGameUI : public engine::Component {
   void ShowInGameUI();
   void HideInGameUI();
   void SetVibrationStatus(bool status);
+  void SetSoundStatus(bool on);
   void SetProgressLine(float progress);
   void SetProgressText(const std::string& text);
   void SetHeartsCount(bool animate, int count);
@@ -37,6 +42,7 @@ class InGameUI : public engine::Component {
   float ProgressFill() const;
   std::string HeartsText() const;
   bool VibrationIconOn() const;
+  bool SoundIconOn() const;
   bool IsShown() const;
 
   CanvasMain* _canvasMain = nullptr;
@@ -45,6 +51,7 @@ class InGameUI : public engine::Component {
 
  private:
   void ChangeVibrationStatus();
+  void ChangeSoundStatus();
 };
 
 }  // namespace UI

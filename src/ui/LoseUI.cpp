@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/LevelManager.h"
+#include "flow/Sounds.h"
 #include "platform/Engine.h"
 #include "ui/CanvasMain.h"
 
@@ -15,6 +16,7 @@ void LoseUI::Init(CanvasMain* canvasMain) {
 void LoseUI::ShowLoseUI() {
   if (loseUI) loseUI->gameObject().SetActive(true);
   engine::Emit("screen", {{"name", std::string("lose")}});
+  engine::Eng().audio().Play(Sounds::Lose);
 }
 
 void LoseUI::HideLoseUI() {

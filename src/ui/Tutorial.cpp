@@ -2,6 +2,7 @@
 // share one sequence, up and down the other.
 #include "ui/Tutorial.h"
 
+#include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "platform/Engine.h"
 
@@ -91,6 +92,7 @@ void Tutorial::Show(Hint h) {
         .SetLink(&gameObject());
   }
   engine::Emit("hint", {{"name", HintName()}});
+  engine::Eng().audio().Play(Sounds::Hint);
 }
 
 void Tutorial::Hide(Hint h) {

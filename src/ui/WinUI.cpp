@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/LevelManager.h"
+#include "flow/Sounds.h"
 #include "platform/Engine.h"
 #include "ui/CanvasMain.h"
 
@@ -16,6 +17,7 @@ void WinUI::ShowWinUI(int earnedHeartsCount) {
   if (winUI) winUI->gameObject().SetActive(true);
   if (earnedHeartsCountText) earnedHeartsCountText->text = std::to_string(earnedHeartsCount);
   engine::Emit("screen", {{"name", std::string("win")}});
+  engine::Eng().audio().Play(Sounds::Win);
 }
 
 void WinUI::HideWinUI() {

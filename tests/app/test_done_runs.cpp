@@ -409,3 +409,36 @@ TEST(DoneTutorial, BothStepsOfTheFirstTutorialEndAndTheSecondPassNeverPauses) {
   EXPECT_TRUE(Events(again, "hint").empty());
   EXPECT_EQ(again["timeScale"], 1.0);
 }
+
+// A player dodging two lanes, or lifting Santa and setting him down again, swipes twice
+// within a third of a second: the crowd's cooldown must take the second swipe too.
+TEST(DoneCrowd, TwoSwipesAThirdOfASecondApartAreBothTaken) {
+  const std::vector<int> plain = PlainLevels();
+  ASSERT_FALSE(plain.empty());
+  const int level = plain.front();
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<int> lanes;   // lane-change events, in order
+    std::vector<int> floors;  // seat-floor events after the start, in order
+  };
+  // Santa rides from about 1.5 s on; the first shelf is reached after 3.3 s.
+  const Case cases[] = {
+      {"two lanes to the right", "2.0 swipe left\n2.6 swipe right\n2.9 swipe right\n", {0, 1, 2}, {}},
+      {"there and back", "2.0 swipe left\n2.3 swipe right\n", {0, 1}, {}},
+      {"up and down again", "2.0 swipe up\n2.3 swipe down\n", {}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const json j = Simulate(level, 3.3, "", c.input);
+    ASSERT_FALSE(j.empty());
+    const size_t swipes = std::count(c.input.begin(), c.input.end(), '\n');
+    EXPECT_EQ(Events(j, "swipe").size(), swipes);
+    std::vector<int> lanes, floors;
+    for (const json& e : Events(j, "lane-change")) lanes.push_back(e["lane"].get<int>());
+    for (const json& e : Events(j, "seat-floor"))
+      if (e["frame"].get<long>() > 60) floors.push_back(e["floor"].get<int>());
+    EXPECT_EQ(lanes, c.lanes);
+    EXPECT_EQ(floors, c.floors);
+  }
+}

@@ -11,11 +11,11 @@ namespace {
 
 class SantaBagTest : public CharacterTest {
  protected:
-  SantaRig MakeRig(const engine::Prefab* decoy) {
+  SantaRig MakeRig(const engine::Prefab* decoy, Vector3 at = Vector3(0, 0, 6)) {
     SantaRig s;
     {
       auto b = Build();
-      s = MakeSanta(game(), Vector3(0, 0, 6), Prefab("Gift"));
+      s = MakeSanta(game(), at, Prefab("Gift"));
       s.bag->giftToSpawnWhenTakeBomb = decoy;
     }
     s.santa->Init();
@@ -119,6 +119,60 @@ TEST_P(SantaBagHideTest, DecoysAreHiddenHalfASecondOfRealTimeAfterTheBurst) {
 INSTANTIATE_TEST_SUITE_P(TimeScales, SantaBagHideTest,
                          ::testing::Values(HideCase{"Normal", 1.0f}, HideCase{"Paused", 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The push of one decoy after the first physics step, against the centre drawn from
+// the same seed in the order the burst promises: the count, then for dx the lower
+// bound, the upper bound and the value between them, then the same for dz. A plain
+// force over one step of 1/60 s, not an impulse.
+TEST_F(SantaBagTest, BurstPushesTheDecoyFromACentreDrawnLowerBoundFirst) {
+  struct Case {
+    uint64_t seed;
+    float force;
+    float upwards;
+  };
+  const Case cases[] = {{1, 500, 0}, {7, 500, 500}, {2024, 200, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    game_.reset();
+    game_ = std::make_unique<TestGame>();
+    CharacterTest::SetUp();
+    // High above the ground plane, so nothing but the push moves the decoy sideways.
+    SantaRig s = MakeRig(Prefab("Gift"), Vector3(0, 5, 6));
+    s.bag->minGiftSpawnCountOnHit = 1;
+    s.bag->maxGiftSpawnCountOnHit = 2;
+    s.bag->explosionForce = c.force;
+    s.bag->upwardsModifier = c.upwards;
+    StepSeconds(0.1f);
+
+    engine::Random replay(c.seed);
+    ASSERT_EQ(replay.Range(1, 2), 1);
+    auto offset = [&replay] {
+      const float low = replay.Range(-1.0f, -0.5f);
+      const float high = replay.Range(0.5f, 1.0f);
+      return replay.Range(low, high);
+    };
+    const float dx = offset();
+    const float dz = offset();
+
+    eng().random.Seed(c.seed);
+    auto before = GiftRoots();
+    s.bag->BombReachBag();
+    auto decoys = NewGifts(before, GiftRoots());
+    ASSERT_EQ(decoys.size(), 1u);
+    auto* body = decoys[0]->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    const Vector3 p = decoys[0]->transform().position();
+    const Vector3 bag = s.bag->transform().position();
+    const Vector3 centre(bag.x - dx, bag.y - 1, bag.z - dz);
+    const float falloff = 1 - engine::Distance(p, centre) / 3;
+    const Vector3 dir = glm::normalize(p - (centre - Vector3(0, c.upwards, 0)));
+    const Vector3 expected = dir * (c.force * falloff / body->mass / 60.0f);
+    Step();
+    const Vector3 v = body->velocity();
+    EXPECT_NEAR(v.x, expected.x, 1e-3f * std::fabs(expected.x) + 1e-6f);
+    EXPECT_NEAR(v.z, expected.z, 1e-3f * std::fabs(expected.z) + 1e-6f);
+  }
+}
 
 TEST_F(SantaBagTest, DecoyTemplateWithoutABodyGetsOneAndIsThrownUp) {
   ASSERT_EQ(game().AddPrefab("BareGift", R"({"name": "BareGift",

@@ -192,6 +192,21 @@ TEST_F(SantaRideTest, CollidersOnChildObjectsReportToSantaThroughThePhysicsWorld
   c.go->transform().SetLocalPosition(Vector3(0, 0, 5.5f));
   StepSeconds(0.1f);
   EXPECT_STREQ(s.santa->StateName(), "riding");
+
+  // Switching the waiting volume off ended its overlap with no exit; the pick-up
+  // forgets that entry, so the hand comes down instead of reaching to the finish.
+  StepSeconds(0.6f);
+  EXPECT_TRUE(s.santa->_leftSantaInteractAreas.empty());
+  EXPECT_NEAR(s.santa->LeftHandWeight(), 0.0f, 1e-3f);
+  // The riding hand reaches for the shelf again when it touches it, and lowers after.
+  shelf.root->transform().SetPosition(s.santa->handLeftCollider->transform().position());
+  StepSeconds(0.6f);
+  EXPECT_EQ(s.santa->_leftSantaInteractAreas.size(), 1u);
+  EXPECT_NEAR(s.santa->LeftHandWeight(), 1.0f, 1e-3f);
+  shelf.root->transform().SetPosition(Vector3(-10, 1, 6));
+  StepSeconds(0.6f);
+  EXPECT_TRUE(s.santa->_leftSantaInteractAreas.empty());
+  EXPECT_NEAR(s.santa->LeftHandWeight(), 0.0f, 1e-3f);
 }
 
 }  // namespace

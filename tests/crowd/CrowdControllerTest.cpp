@@ -53,6 +53,12 @@ TEST_F(CrowdControllerTest, StartingMoreChildrenThanPointsReportsEveryExtraOne) 
   EXPECT_EQ(crowd->ChildCount(), 6);
   EXPECT_EQ(game().LogCount("No free child points for new child, max count is 6"), 2);
   EXPECT_EQ(crowd->Childs().back()->gameObject().name(), "Child5");
+  // The placement alone filled the second floor (no lift had a free point): the seat
+  // still goes up, so Santa does not ride hidden among the upper children.
+  EXPECT_EQ(crowd->SecondFloorCount(), 3);
+  EXPECT_EQ(crowd->SantaPointFloor(), 1);
+  EXPECT_EQ(crowd->GetSantaPoint()->transform().parent(), formation->ThirdFloor());
+  EXPECT_EQ(game().EventCount("seat-floor"), 1);
 }
 
 TEST_F(CrowdControllerTest, SpawnNewChildGoesOnNumberingAndBalancesTheFloors) {
@@ -158,6 +164,21 @@ TEST_F(CrowdControllerTest, RemovingEveryChildLosesTheLevelOnceAndGroundsTheSeat
   EXPECT_EQ(LevelLosses(), 1);
   StepSeconds(1.0f);
   EXPECT_EQ(LevelLosses(), 1);
+
+  // The lost level reads no more swipes: the empty crowd keeps its lane, even with
+  // Santa aboard and the detector's cooldown long over.
+  CrowdTestAccess::SetWithSanta(*crowd, true);
+  eng().pointerInput.Press(engine::Vector2(300, 900));
+  Step();
+  for (float x : {320.0f, 450.0f, 600.0f}) {
+    eng().pointerInput.Drag(engine::Vector2(x, 900));
+    Step();
+  }
+  eng().pointerInput.Release();
+  StepSeconds(1.0f);
+  EXPECT_EQ(Swipes("right"), 0);
+  EXPECT_EQ(game().EventCount("lane-change"), 0);
+  EXPECT_FLOAT_EQ(X(), 0);
 }
 
 TEST_F(CrowdControllerTest, ContactsAreRoutedByTagAndByTheColliderParentsComponent) {

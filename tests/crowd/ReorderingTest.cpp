@@ -126,11 +126,15 @@ TEST_F(ReorderingTest, SwipeDownWithOneChildMoreThanAFloorLiftsOneMore) {
 }
 
 TEST_F(ReorderingTest, AFirstFloorShareAboveOneFloorAlsoFillsTheFrontUpperPoints) {
-  // Ten children on a 5-point floor: the start-up lifts find no free upper point.
+  // Ten children on a 5-point floor: the start-up lifts find no free upper point, yet
+  // the seat follows the full second floor, so a swipe up has nothing to do.
   MakeCrowdOf(5, 10);
-  ASSERT_EQ(crowd->SantaPointFloor(), 0);
+  ASSERT_EQ(crowd->SantaPointFloor(), 1);
   crowd->SwipeUp();
-  ASSERT_EQ(crowd->CurrentMaxCountForFirstFloor(), 6);
+  EXPECT_EQ(tutorial.up, 0);
+  ASSERT_EQ(crowd->CurrentMaxCountForFirstFloor(), 5);
+  // The share of a swipe up made before the second floor filled.
+  CrowdTestAccess::SetCurrentMaxCountForFirstFloor(*crowd, 6);
   for (int point : {9, 8, 7}) crowd->RemoveChild(ChildOn(point));
   EXPECT_EQ(crowd->ChildCount(), 7);
   EXPECT_EQ(crowd->SantaPointFloor(), 1);

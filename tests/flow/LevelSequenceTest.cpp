@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/GlobalManager.h"
+#include "flow/HeartManager.h"
 #include "flow/LevelNumberManager.h"
 #include "flow/StoredSettings.h"
 #include "support/SceneFixture.h"
@@ -188,5 +189,46 @@ TEST(LevelSequence, ManagerInALevelScene) {
     std::vector<GlobalManager*> all;
     g.eng().FindObjectsOfType(all);
     EXPECT_EQ(all.size(), 1u);
+  }
+}
+
+// Counters read from a real file at the largest 32-bit value: every increment holds
+// there (UBSan reports any wrap), what is saved stays positive, and a "LastLevel"
+// beyond the build still wraps to level 1 instead of sticking on the bootstrap.
+TEST(LevelSequence, StoredCountersAtTheLargestValueSaturate) {
+  constexpr int kMax = 2147483647;
+  struct Case {
+    const char* what;
+    const char* file;
+    int scene;                 // loaded at start
+    const char* shown;         // the level name
+    const char* key;           // the counter that must hold kMax on disk afterwards
+  } cases[] = {
+      {"Hearts: a heart lands", "{\"Hearts\": 2147483647, \"LastLevel\": 1}", 2, "Level 2", "Hearts"},
+      {"LastLevel: wraps to level 1 and a win holds it", "{\"LastLevel\": 2147483647}", 1, "Level 2147483647",
+       "LastLevel"},
+      {"LevelLoop: the wrap holds it", "{\"LevelLoop\": 2147483647, \"LastLevel\": 3}", 1, "Level 4", "LevelLoop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string store = TempStore("saturate");
+    {
+      std::FILE* f = std::fopen(store.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fputs(c.file, f);
+      std::fclose(f);
+    }
+    TestGame g(store);
+    CanvasRig rig = BuildCanvasRig(g, {.levelManager = false, .persistent = true});
+    Boot(g);
+    EXPECT_EQ(g.eng().activeSceneIndex(), c.scene);
+    EXPECT_EQ(ShownLevelName(rig), c.shown);
+    Modules::HeartManager().HeartReachCounter();
+    Modules::LevelNumberManager().LevelComplete();
+    g.eng().settings.Save();
+    engine::Settings onDisk;
+    onDisk.Open(store, nullptr);
+    EXPECT_EQ(onDisk.GetInt(c.key), kMax);
+    for (auto& [k, v] : onDisk.values()) EXPECT_GT(v, 0) << k;
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/core/ContentDir.h"
 #include "flow/GameTypes.h"
 #include "platform/Haptics.h"
 #include "platform/Publisher.h"
@@ -18,8 +19,12 @@ namespace app {
 
 namespace {
 bool IsDir(const std::string& p) {
+  // A look must not replace the cause of the failure being reported.
+  const int saved = errno;
   struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const bool dir = ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  errno = saved;
+  return dir;
 }
 
 // mkdir -p; false with errno set on failure.
@@ -27,25 +32,17 @@ bool MakeDirs(const std::string& path) {
   if (path.empty() || IsDir(path)) return true;
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash))) return false;
-  if (::mkdir(path.c_str(), 0755) == 0 || IsDir(path)) return true;
-  if (errno == EEXIST) errno = ENOTDIR;  // a file stands where the folder should be
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  if (errno != EEXIST) return false;
+  if (IsDir(path)) return true;
+  errno = ENOTDIR;  // a file stands where the folder should be
   return false;
 }
 }  // namespace
 
 std::string DefaultContentDir() {
-  if (const char* c = std::getenv("PARADE_CONTENT")) return c;
-  if (IsDir("content") && ::access("content/build.json", R_OK) == 0) return "content";
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) {
-    buf[n] = 0;
-    std::string exe(buf);
-    std::string dir = exe.substr(0, exe.find_last_of('/'));
-    for (std::string c : {dir + "/content", dir + "/../content", dir + "/../../content"})
-      if (::access((c + "/build.json").c_str(), R_OK) == 0) return c;
-  }
-  return "content";
+  std::string dir, error;
+  return FindContentDir("", dir, error) ? dir : "content";
 }
 
 Game::Game() { RegisterGameTypes(registry_); }
@@ -55,8 +52,8 @@ Game::~Game() {
 }
 
 bool Game::Boot(const GameOptions& o, std::string& error) {
-  std::string dir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
-  if (!content_.Open(dir, error)) {
+  std::string dir;
+  if (!FindContentDir(o.contentDir, dir, error) || !content_.Open(dir, error)) {
     error = "content: " + error;
     return false;
   }
@@ -66,6 +63,10 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   e.random.Seed(o.seed);
   e.screenSize = engine::Vector2(o.screenW, o.screenH);
   e.headless = o.headless;
+  if (!e.audio().Load(dir + "/sounds", o.renderAudio, error)) {
+    error = "content: " + error;
+    return false;
+  }
   if (o.headless) {
     e.SetHaptics(std::make_unique<engine::RecordingHaptics>(e.events));
     e.SetPublisher(std::make_unique<engine::RecordingPublisher>(e.events));
@@ -78,9 +79,14 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
       error = "data dir " + o.dataDir + ": " + std::strerror(errno);
       return false;
     }
+    // One copy of the game per folder, for this Game's whole life.
+    std::string lockWarning;
+    if (!lock_.Acquire(o.dataDir, error, lockWarning)) return false;
+    if (!lockWarning.empty()) e.log.Write(engine::LogLevel::Warning, lockWarning);
     settingsPath = o.dataDir + "/settings.json";
   }
   e.settings.Open(settingsPath, &e.log);
+  if (lock_.held()) e.settings.RemoveLeftoverTemporaries();
   if (!e.LoadSceneNow(o.bootScene, &error)) return false;
   int next = o.scene >= 0 ? o.scene : e.pendingScene();
   e.CancelPendingScene();

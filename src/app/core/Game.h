@@ -10,12 +10,13 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
+#include "platform/SettingsLock.h"
 #include "platform/Widgets.h"
 
 namespace app {
 
 struct GameOptions {
-  std::string contentDir;   // empty: PARADE_CONTENT or the content/ beside the program
+  std::string contentDir;   // empty: found by FindContentDir (app/core/ContentDir.h)
   std::string dataDir;      // where settings.json lives; empty: memory only
   uint64_t seed = 1;
   int screenW = 1080, screenH = 1920;
@@ -23,6 +24,7 @@ struct GameOptions {
   std::string reportsFile;  // play --reports FILE
   int bootScene = 0;
   int scene = -1;           // --scene N: loaded after the bootstrap
+  bool renderAudio = false; // render the sounds' samples (something will listen)
 };
 
 class Game {
@@ -52,12 +54,14 @@ class Game {
  private:
   engine::Registry registry_;
   engine::Content content_;
+  // Held from Boot to the end of this Game: no second copy writes the same settings.
+  engine::DataFolderLock lock_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ClickRouter clicks_;
   long frame_ = 0;
 };
 
-// Default content dir (env PARADE_CONTENT, else ./content, else beside the executable).
+// The content folder FindContentDir finds, or "content" when it finds none.
 std::string DefaultContentDir();
 
 }  // namespace app

@@ -11,9 +11,11 @@
 
 #include "app/core/Bot.h"
 #include "app/core/InputPlayer.h"
+#include "app/core/OfflineAudio.h"
 #include "characters/Santa.h"
 #include "crowd/Crowd.h"
 #include "crowd/CrowdMovement.h"
+#include "flow/StoredSettings.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Widgets.h"
@@ -97,7 +99,7 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   j["frames"] = game.frame();
   j["seconds"] = static_cast<double>(game.frame()) / 60.0;
   json settings = json::object();
-  for (const char* k : {"LastLevel", "LevelLoop", "Hearts", "Vibration"}) settings[k] = e.settings.GetInt(k);
+  for (const StoredSettings::Key& k : StoredSettings::kAll) settings[k.name] = e.settings.GetInt(k.name);
   j["settings"] = settings;
 
   json crowd = nullptr;
@@ -134,6 +136,7 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   ui["progressFill"] = in ? in->ProgressFill() : 0.0f;
   ui["heartsText"] = in ? in->HeartsText() : std::string();
   ui["vibrationIcon"] = in ? (in->VibrationIconOn() ? "on" : "off") : "on";
+  ui["soundIcon"] = in ? (in->SoundIconOn() ? "on" : "off") : "on";
   Tutorial* t = e.FindObjectOfType<Tutorial>();
   ui["hint"] = t ? t->HintName() : std::string("none");
   ui["rects"] = WidgetRects(e);
@@ -165,11 +168,23 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
       return 2;
     }
   }
-  Game game;
   std::string error;
-  if (!game.Boot(o.game, error)) {
+  // The file is made before the run, so a path that cannot be written is refused at once.
+  if (!o.audioOut.empty() && !WriteWav(o.audioOut, {}, error)) {
     err << "parade: " << error << "\n";
     return 2;
+  }
+  Game game;
+  GameOptions g = o.game;
+  g.renderAudio = !o.audioOut.empty();
+  if (!game.Boot(g, error)) {
+    err << "parade: " << error << "\n";
+    return 2;
+  }
+  std::unique_ptr<OfflineAudio> audio;
+  if (!o.audioOut.empty()) {
+    audio = std::make_unique<OfflineAudio>(o.seconds > 0 ? o.seconds : 120);
+    game.eng().audio().SetOutput(audio.get());
   }
   InputPlayer player(std::move(lines));
   std::unique_ptr<Bot> bot;
@@ -223,6 +238,13 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   }
   out << ReportJson(game, outcome) << "\n";
   game.Quit();
+  if (audio) {
+    game.eng().audio().SetOutput(nullptr);
+    if (!WriteWav(o.audioOut, audio->samples(), error)) {
+      err << "parade: " << error << "\n";
+      return 2;
+    }
+  }
   return 0;
 }
 

@@ -15,6 +15,7 @@ struct SimulateOptions {
   bool untilEnd = false;
   int levels = -1;
   bool autoplay = false;
+  std::string audioOut;  // --audio-out FILE.wav: the run's mix, rendered offline
 };
 
 // Returns the exit code: 0 on a finished run, 2 on bad arguments, content or input.

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "app/core/Bot.h"
+#include "app/core/ContentDir.h"
 #include "app/core/Game.h"
 #include "crowd/Crowd.h"
 #include "flow/GameTypes.h"
+#include "flow/Sounds.h"
+#include "platform/Audio.h"
 #include "ui/InGameUI.h"
 
 namespace app {
@@ -133,18 +136,37 @@ std::string CheckScene(const engine::Content& content, const engine::Registry& r
   return "";
 }
 
+// Every sound file parses and every effect the game plays has its file. A content
+// folder without sounds/ is a silent game, not a broken one.
+std::string CheckSounds(const std::string& dir) {
+  const std::string folder = dir + "/sounds";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return "";
+  engine::EventLog events;
+  engine::Audio audio(events);
+  std::string error;
+  if (!audio.Load(folder, false, error)) return error;
+  for (const char* name : Sounds::kAll)
+    if (!audio.Has(name)) return folder + ": no " + name + ".json for the game's \"" + name + "\" sound";
+  return "";
+}
+
 }  // namespace
 
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
-  const std::string dir = contentDir.empty() ? DefaultContentDir() : contentDir;
+  std::string dir, error;
   engine::Content content;
-  std::string error;
-  if (!content.Open(dir, error)) {
+  if (!FindContentDir(contentDir, dir, error) || !content.Open(dir, error)) {
     err << "parade: content: " << error << "\n";
     return 2;
   }
   engine::Registry registry;
   RegisterGameTypes(registry);
+  const std::string soundProblem = CheckSounds(dir);
+  if (!soundProblem.empty()) {
+    err << "parade: refused: " << soundProblem << "\n";
+    return 1;
+  }
 
   std::vector<bool> refused(content.sceneCount(), false);
   int refusals = 0;
