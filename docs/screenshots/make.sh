@@ -6,12 +6,14 @@ parade=${PARADE:-build/parade}
 out=docs/screenshots
 empty=$(mktemp)
 echo "# no input: the crowd runs straight into the obstacles" > "$empty"
+# shot NAME [--size WxH] ARGS...: 540 x 960 unless a size comes first.
 shot() {
-  local name=$1
+  local name=$1 size=540x960
   shift
+  if [ "${1:-}" = --size ]; then size=$2; shift 2; fi
   local data
   data=$(mktemp -d)
-  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$parade" screenshot --size 540x960 --data-dir "$data" \
+  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$parade" screenshot --size "$size" --data-dir "$data" \
     --out "$out/$name" "$@"
   rm -rf "$data"
 }
@@ -23,4 +25,8 @@ shot 05-win-screen.png --scene 4 --at 30 --autoplay
 shot 06-santa-falls.png --scene 7 --at 9.0 --input "$empty"
 shot 07-lose-screen.png --scene 7 --at 11 --input "$empty"
 shot 08-tutorial-hint.png --scene 1 --at 4.6
+# Other screen shapes: a tall phone (9:19.5) and a phone held sideways.
+shot 09-tall-phone.png --size 540x1170 --scene 4 --at 3.9 --autoplay
+shot 10-landscape.png --size 1170x540 --scene 4 --at 3.9 --autoplay
+shot 11-tall-phone-win-screen.png --size 540x1170 --scene 4 --at 30 --autoplay
 rm -f "$empty"
