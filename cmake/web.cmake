@@ -87,7 +87,10 @@ foreach(f ${PARADE_WEB_RENDER_ALL})
 endforeach()
 
 file(GLOB PARADE_WEB_SOURCES CONFIGURE_DEPENDS "${PARADE_ROOT}/src/web/*.cpp")
-add_executable(parade_web ${PARADE_WEB_SOURCES} ${PARADE_WEB_RENDER_SOURCES})
+# The audio device: emscripten's own OpenAL over Web Audio (-lopenal), no port to fetch.
+add_executable(parade_web ${PARADE_WEB_SOURCES} ${PARADE_WEB_RENDER_SOURCES}
+  "${PARADE_ROOT}/src/platform/openal/OpenAlOutput.cpp")
+target_compile_definitions(parade_web PRIVATE PARADE_HAS_OPENAL=1)
 target_include_directories(parade_web PRIVATE "${PARADE_WEB_INCLUDE}/stb")
 target_compile_options(parade_web PRIVATE -Wall -Wextra)
 target_link_libraries(parade_web PRIVATE web_game)
@@ -99,7 +102,7 @@ target_link_options(parade_web PRIVATE
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -fexceptions
-  -lidbfs.js
+  -lidbfs.js -lopenal
   "SHELL:--pre-js ${PARADE_ROOT}/web/pre.js"
   "SHELL:--preload-file ${PARADE_WEB_CONTENT}@/content"
   "SHELL:--preload-file ${PARADE_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")

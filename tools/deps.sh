@@ -45,7 +45,7 @@ parade_apt_retry() {
 
 PARADE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libglm-dev
   libbullet-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core fontconfig
-  libgl1-mesa-dri libegl1 libgles2)
+  libgl1-mesa-dri libegl1 libgles2 libopenal-dev)
 PARADE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang libclang-rt-14-dev dpkg-dev desktop-file-utils)
 

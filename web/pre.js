@@ -30,6 +30,12 @@ window.parade = {
   // canvas's bottom-left corner (the runner's ui.rects).
   uiRects: () => JSON.parse(UTF8ToString(Module._parade_web_ui_rects())),
 };
+// The page's audio context: 'none' until the tap makes it, then 'running' or 'suspended'.
+Object.defineProperty(window.parade, 'audio', {
+  get() {
+    return typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx ? AL.currentCtx.audioCtx.state : 'none';
+  },
+});
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function mountData() {
   const hook = window.parade;

@@ -11,6 +11,7 @@
 #include "app/core/HeadlessDemo.h"
 #include "app/core/Simulate.h"
 #include "app/core/Validate.h"
+#include "platform/Log.h"
 
 namespace {
 // Where a player's progress lives when no --data-dir is given.
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
 
   CLI::App* simCmd = cli.add_subcommand("simulate", "run the game headless and print a JSON report");
   common(simCmd, sim.game);
-  simCmd->add_option("--scene", sim.game.scene, "build index to load after the bootstrap");
+  auto* simScene = simCmd->add_option("--scene", sim.game.scene, "build index to load after the bootstrap");
   simCmd->add_option("--input", sim.inputFile, "input file, or - for stdin");
   auto* secs = simCmd->add_option("--seconds", sim.seconds, "seconds of frames to run");
   auto* until = simCmd->add_flag("--until-end", sim.untilEnd, "stop 3 s after the first end screen");
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   common(shotCmd, shot.game);
   shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
   shotCmd->add_option("--at", shot.at, "seconds of play before the picture");
-  shotCmd->add_option("--scene", shot.game.scene, "build index to load after the bootstrap");
+  auto* shotScene = shotCmd->add_option("--scene", shot.game.scene, "build index to load after the bootstrap");
   shotCmd->add_option("--input", shot.inputFile, "input file played before the picture");
   shotCmd->add_option("--size", shotSize, "picture size WxH (default 540x960)");
   shotCmd->add_option("--font", shot.font, "font file for the interface");
@@ -121,16 +122,23 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     // One line naming what is wrong; `parade --help` lists the rest.
-    std::cerr << "parade: " << e.what() << "\n";
+    std::cerr << "parade: " << engine::Printable(e.what()) << "\n";
     return 2;
   }
+  // An unset --scene is -1 inside; a negative one given is no build index.
+  for (CLI::Option* scene : {simScene, shotScene})
+    if (*scene && (scene == simScene ? sim.game.scene : shot.game.scene) < 0) {
+      std::cerr << "parade: --scene must be a build index (0 or more)\n";
+      return 2;
+    }
 
   if (*simCmd) {
     if (!simScreen.empty() && !ParseSize(simScreen, sim.game.screenW, sim.game.screenH)) {
       std::cerr << "parade: --screen must be WxH, for example 1080x1920\n";
       return 2;
     }
-    if (*secs && (sim.seconds < 0 || sim.seconds > 1e6)) {
+    // Written so that NaN fails it too.
+    if (*secs && !(sim.seconds >= 0 && sim.seconds <= 1e6)) {
       std::cerr << "parade: --seconds must be between 0 and 1000000\n";
       return 2;
     }

@@ -13,6 +13,9 @@
 #include "app/core/Bot.h"
 #include "app/core/HeadlessDemo.h"
 #include "platform/Engine.h"
+#ifdef PARADE_HAS_OPENAL
+#include "platform/openal/OpenAlOutput.h"
+#endif
 #include "platform/Widgets.h"
 #include "render/DynamicResolution.h"
 #include "render/GlContext.h"
@@ -123,9 +126,19 @@ int RunPlay(const PlayOptions& o) {
   if (!renderer.fontMessage().empty()) std::cerr << "parade: " << renderer.fontMessage() << "\n";
 
   glm::vec2 drawable = context.drawableSize();
+#ifdef PARADE_HAS_OPENAL
+  // Made before the game, so it outlives the engine that pumps it.
+  engine::OpenAlOutput audio;
+  std::string audioError;
+  const bool haveAudio = audio.Open(audioError);
+  if (!haveAudio) std::cerr << "parade: " << audioError << "; playing without sound\n";
+#else
+  const bool haveAudio = false;
+#endif
   Game game;
   GameOptions g = o.game;
   g.headless = false;
+  g.renderAudio = haveAudio;
   g.screenW = static_cast<int>(drawable.x);
   g.screenH = static_cast<int>(drawable.y);
   if (!game.Boot(g, error)) {
@@ -134,6 +147,9 @@ int RunPlay(const PlayOptions& o) {
   }
   // A player's session can run for hours: keep no record of its events.
   game.eng().events.SetEnabled(false);
+#ifdef PARADE_HAS_OPENAL
+  if (haveAudio) game.eng().audio().SetOutput(&audio);
+#endif
   render::PointerMapping pointer;
   pointer.SetSizes(context.windowSize(), drawable);
   Bot bot;
@@ -153,6 +169,15 @@ int RunPlay(const PlayOptions& o) {
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         running = false;
+      // Minimised or hidden, the game is out of sight: its sound stops until it returns.
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                        e.window.event == SDL_WINDOWEVENT_HIDDEN))
+        game.eng().audio().SetPaused(true);
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                        e.window.event == SDL_WINDOWEVENT_SHOWN))
+        game.eng().audio().SetPaused(false);
+      if (e.type == SDL_APP_WILLENTERBACKGROUND) game.eng().audio().SetPaused(true);
+      if (e.type == SDL_APP_DIDENTERFOREGROUND) game.eng().audio().SetPaused(false);
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                         e.window.event == SDL_WINDOWEVENT_RESIZED)) {
         drawable = context.drawableSize();
@@ -193,6 +218,7 @@ int RunPlay(const PlayOptions& o) {
     SleepUntil(start + frameTicks);
   }
   game.Quit();
+  game.eng().audio().SetOutput(nullptr);
   return 0;
 }
 

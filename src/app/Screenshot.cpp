@@ -66,9 +66,9 @@ int RunScreenshot(const ScreenshotOptions& o) {
   }
   std::vector<engine::InputLine> lines;
   if (!o.inputFile.empty()) {
-    std::string text, error;
-    if (!ReadInputFile(o.inputFile, text, error) || !engine::ParseInputScript(text, lines, error)) {
-      std::cerr << "parade: " << o.inputFile << ": " << error << "\n";
+    std::string error;
+    if (!LoadInputFile(o.inputFile, lines, error)) {
+      std::cerr << "parade: " << error << "\n";
       return 2;
     }
   }

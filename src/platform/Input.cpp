@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/Log.h"
+
 namespace engine {
 
 void PointerInput::Press(Vector2 p) {
@@ -49,7 +51,8 @@ bool ParseInputScript(const std::string& text, std::vector<InputLine>& out, std:
   int lineNo = 0;
   double last = 0;
   auto fail = [&](const std::string& why) {
-    error = "input line " + std::to_string(lineNo) + ": " + why;
+    // The words quoted back come from the file: never echo its control bytes raw.
+    error = "input line " + std::to_string(lineNo) + ": " + Printable(why);
     out.clear();
     return false;
   };

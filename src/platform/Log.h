@@ -10,6 +10,10 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel l);
 
+// `text` safe to print on a terminal and to put in JSON: control bytes, C1 controls and
+// bytes that are not UTF-8 become \xHH; printable UTF-8 stays as it is.
+std::string Printable(std::string_view text);
+
 struct LogLine {
   long frame;
   LogLevel level;

@@ -20,6 +20,7 @@
 #include "characters/Child.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "platform/openal/OpenAlOutput.h"
 #include "render/DynamicResolution.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
@@ -101,9 +102,9 @@ class WebApp {
   // The tap on the page's start overlay.
   void Start();
   // The page is being hidden or closed: what a clean quit saves, saved now, and the
-  // game stands still until the page is shown again.
+  // game stands still (the sound suspended) until the page is in view again.
   void Hidden();
-  void Shown();
+  void Visible();
   // The browser took the WebGL context away, or gave it back.
   void ContextLost();
   void ContextRestored();
@@ -118,6 +119,8 @@ class WebApp {
   render::GlContext context_;
   std::unique_ptr<render::Renderer> renderer_;
   render::DynamicResolution resolution_;
+  // Before the game: it outlives the engine that pumps it.
+  engine::OpenAlOutput audio_;
   app::Game game_;
   app::Bot bot_;
   WebPointer pointer_;
@@ -169,6 +172,7 @@ bool WebApp::Init(std::string& error) {
   g.contentDir = kContentDir;
   g.dataDir = kDataDir;
   g.headless = false;
+  g.renderAudio = true;
   g.seed = SeedFromPage(g.seed);
   g.screenW = static_cast<int>(pixels.x);
   g.screenH = static_cast<int>(pixels.y);
@@ -192,19 +196,26 @@ bool WebApp::Init(std::string& error) {
 void WebApp::Start() {
   if (started_) return;
   started_ = true;
+  // Browsers refuse sound before a gesture: the device's audio context is made here,
+  // inside the tap's own handler, so it starts running.
+  std::string error;
+  if (audio_.Open(error)) game_.eng().audio().SetOutput(&audio_);
+  else std::fprintf(stderr, "parade: %s; playing without sound\n", error.c_str());
   pacer_.Reset();
   if (!autoplay_) pointer_.Attach(game_.eng().pointerInput);
   DebugHook::Started();
 }
 
 void WebApp::Hidden() {
+  game_.eng().audio().SetPaused(true);
   game_.Quit();
   storage_.SyncIfChanged();
   hidden_ = true;
   DebugHook::Paused(true);
 }
 
-void WebApp::Shown() {
+void WebApp::Visible() {
+  game_.eng().audio().SetPaused(false);
   if (!hidden_) return;
   hidden_ = false;
   // The next frame is one of 1/60 s: the time away never reaches the game's clocks.
@@ -292,8 +303,8 @@ EMSCRIPTEN_KEEPALIVE const char* parade_web_ui_rects() {
   return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void parade_web_shown() {
-  if (web::g_app) web::g_app->Shown();
+EMSCRIPTEN_KEEPALIVE void parade_web_visible() {
+  if (web::g_app) web::g_app->Visible();
 }
 
 EMSCRIPTEN_KEEPALIVE void parade_web_context_lost() {

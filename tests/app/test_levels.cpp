@@ -3,6 +3,7 @@
 // what `parade validate` reports.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -295,4 +296,23 @@ TEST(Validate, ReportsARefusedSceneAndStillPlaysTheOthers) {
   EXPECT_NE(r.err.find("childrenToSpawn"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("refused"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("won"), std::string::npos) << r.out;
+}
+
+// A bootstrap without a GlobalManager (or with one that never wakes) loads no level:
+// validate must not pass it.
+TEST(Validate, FailsABootstrapWithoutAnActiveGlobalManager) {
+  const char* boots[] = {
+      R"({"objects": [{"name": "Empty"}]})",
+      R"({"objects": [{"name": "GlobalManager", "active": false, "components": [{"type": "GlobalManager"}]}]})",
+  };
+  for (const char* boot : boots) {
+    SCOPED_TRACE(boot);
+    const std::string dir = levels_test::MakeContent({levels_test::LevelText("")});
+    std::ofstream(dir + "/scenes/boot.json") << boot;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunValidate(dir, out, err), 1);
+    EXPECT_NE(err.str().find("scene 0: the bootstrap scene has no active GlobalManager"), std::string::npos)
+        << err.str();
+    levels_test::RemoveContent(dir);
+  }
 }

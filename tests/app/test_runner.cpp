@@ -1,6 +1,7 @@
 // The headless runner: its JSON, exit codes, data dir and refusals.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/core/Simulate.h"
 #include "platform/Widgets.h"
 #include "support/SceneFixture.h"
+#include "support/Unprivileged.h"
 
 namespace {
 std::string TempDir() {
@@ -77,15 +79,23 @@ TEST(Runner, RefusalsExitWithCodeTwoAndOneLineAndLeaveTheStoreAlone) {
   Write(brokenContent + "/scenes/boot.json", "{\"objects\": [\n{\"name\": 3}\n]}");
   std::string badInput = dir + "/input.txt";
   Write(badInput, "0.5 swipe left\n0.2 swipe up\n");
+  const std::string fifo = dir + "/input.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   struct Case {
     const char* what;
     std::string content, input;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"missing content", "/nonexistent", "", "parade: content: /nonexistent/build.json: cannot read the build list"},
       {"broken scene", brokenContent, "", "parade: scenes/boot.json: object ?: every object needs a \"name\""},
-      {"bad input", FixtureContent(), badInput, "parade: input line 2: time 0.2 is before the line above"},
-      {"missing input", FixtureContent(), dir + "/none.txt", "cannot read it"},
+      {"bad input", FixtureContent(), badInput,
+       "parade: input file " + badInput + ": input line 2: time 0.2 is before the line above"},
+      {"missing input", FixtureContent(), dir + "/none.txt",
+       "parade: input file " + dir + "/none.txt: cannot read it (No such file or directory)"},
+      // A folder read as an empty file ran the whole frame cap; a FIFO would block.
+      {"input that is a folder", FixtureContent(), dir, "parade: input file " + dir + ": not a regular file (a folder)"},
+      {"input that is a FIFO", FixtureContent(), fifo, "parade: input file " + fifo + ": not a regular file"},
+      {"input that is a device", FixtureContent(), "/dev/urandom", "parade: input file /dev/urandom: not a regular file"},
   };
   for (auto& c : cases) {
     app::SimulateOptions o;
@@ -215,4 +225,20 @@ TEST(Runner, InterfaceFitsEveryScreenShape) {
     EXPECT_NEAR(panel[0].get<float>() + panel[2].get<float>() / 2, w / 2.0f, 0.5);
     EXPECT_TRUE(inside(rects["nextLevelButton"], w, h)) << rects["nextLevelButton"].dump();
   }
+}
+
+// A data folder that cannot be made says why (it said "No such file or directory").
+TEST(Runner, ADataFolderThatCannotBeMadeNamesTheRealCause) {
+  const std::string parent = TempDir();
+  ASSERT_EQ(::chmod(parent.c_str(), ::geteuid() == 0 ? 0755 : 0555), 0);
+  AsUnprivilegedUser([&] {
+    app::SimulateOptions o;
+    o.game.contentDir = FixtureContent();
+    o.game.dataDir = parent + "/data/deeper";
+    o.seconds = 0.1;
+    RunResult r = Simulate(o);
+    return ChildCheck(r.code == 2, "exit " + std::to_string(r.code)) |
+           ChildCheck(r.err == "parade: data dir " + parent + "/data/deeper: Permission denied\n", r.err);
+  });
+  ::chmod(parent.c_str(), 0755);
 }

@@ -1,5 +1,7 @@
 // The child: skins, the run cycles on the shared clocks, the obstacle knock-out and
 // the run to the final place.
+#include <algorithm>
+
 #include "CharacterRigs.h"
 #include "crowd/Crowd.h"
 #include "flow/Utils.h"
@@ -56,6 +58,49 @@ TEST_F(ChildTest, RunCyclePhaseFollowsTheSharedFirstFloorClock) {
   EXPECT_NEAR(r.animator->normalizedTime(), Utils::Utils::MotionTimeForChildFirstFloor(), 0.02f);
 }
 
+// Every floor change is a jump with its own trigger: an arc of jumpPowerOnSecondFloor
+// over jumpDurationOnSecondFloor, never the 0.3 s straight run of a move on one floor.
+TEST_F(ChildTest, EachFloorChangeJumpsWithItsOwnTriggerOverTheJumpDuration) {
+  struct Case {
+    const char* name;
+    void (Child::*jump)();
+    const char* state;
+    float fromY;  // local height below or above the new point
+  };
+  const Case cases[] = {
+      {"start-up jump", &Child::JumpToSecondFloorOnStart, "StartOnSecondFloor", -0.5f},
+      {"jump up", &Child::JumpToSecondFloor, "JumpUp", -0.5f},
+      {"jump down", &Child::JumpToFirstFloor, "JumpDown", 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_.reset();
+    game_ = std::make_unique<TestGame>();
+    CharacterTest::SetUp();
+    ChildRig r;
+    {
+      auto b = Build();
+      engine::GameObject* point = Make("Point");
+      point->transform().SetPosition(Vector3(0, 2, 5));
+      r = MakeChild(game(), "Child", point);
+    }
+    r.child->Init(0);
+    ASSERT_FLOAT_EQ(r.child->jumpPowerOnSecondFloor, 1);
+    ASSERT_FLOAT_EQ(r.child->jumpDurationOnSecondFloor, 0.5f);
+    engine::Transform& t = r.go->transform();
+    t.SetLocalPosition(Vector3(0.6f, c.fromY, 0));
+    (r.child->*c.jump)();
+    Step();
+    EXPECT_EQ(StateOf(r.animator), c.state);
+    StepSeconds(0.23f);  // mid-jump: the arc lifts it well above both ends
+    EXPECT_GT(t.localPosition().y, std::max(c.fromY, 0.0f) + 0.5f);
+    StepSeconds(0.15f);  // 0.4 s: a run would have arrived, the jump is still up
+    EXPECT_GT(t.localPosition().y, 0.2f);
+    StepSeconds(0.15f);
+    EXPECT_TRUE(Near(t.localPosition(), Vector3(0), 1e-4f));
+  }
+}
+
 struct DropCase {
   const char* name;
   bool midJump;       // hit while jumping between floors; else standing at y 0.01
@@ -90,9 +135,10 @@ TEST_P(ChildObstacleTest, HitChildLeavesTheCrowdAndDropsOnlyWhenAboveTheGround) 
 
   StepSeconds(0.15f);
   if (GetParam().expectDrop) {
-    // Half-way through an in-sine drop: still high, no longer where it was hit.
+    // Half-way through an in-sine drop: no longer where it was hit, but still above
+    // 0.707 of its height (a linear drop would be at one half, the default ease lower).
     EXPECT_LT(t.position().y, hitAt.y - 0.05f);
-    EXPECT_GT(t.position().y, 0.3f * hitAt.y);
+    EXPECT_GT(t.position().y, 0.65f * hitAt.y);
     EXPECT_NE(StateOf(child->animator), "HitObstacle");
     StepSeconds(0.2f);
   } else {

@@ -74,6 +74,10 @@ TEST_F(SantaFinaleTest, ThrowWithAOneSecondFlightPopsFliesIsCaughtAndTaken) {
   EXPECT_TRUE(Near(g.position(), c.catchPoint->position(), 1e-3f));
   EXPECT_TRUE(Near(g.localScale(), Vector3(0.5f), 1e-4f));
   EXPECT_EQ(Hearts(), 1);
+  // The gift turned toward Santa about the world's up axis only: it stays upright,
+  // though it flew far above his origin, and it has turned away from the throw's way.
+  EXPECT_TRUE(Near(g.rotation() * Vector3(0, 1, 0), Vector3(0, 1, 0), 1e-3f));
+  EXPECT_LT(g.forward().z, -0.5f);
 }
 
 TEST_F(SantaFinaleTest, PopRisesToTheOpeningAtHalfScaleInATenthOfASecond) {

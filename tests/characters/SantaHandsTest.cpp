@@ -45,6 +45,17 @@ TEST_F(SantaHandsTest, OverlappingLeftShelvesKeepTheHandUpUntilTheLastIsLeft) {
   EXPECT_NEAR(Left(), 0.0f, 1e-4f);
   EXPECT_FALSE(s_.leftFX->isPlaying());
   EXPECT_NEAR(Right(), 0.0f, 1e-6f);
+
+  // One entry per enter: a shelf entered twice needs two exits, each taking one.
+  Enter(a);
+  Enter(a);
+  Exit(a);
+  StepSeconds(0.6f);
+  EXPECT_EQ(s_.santa->_leftSantaInteractAreas.size(), 1u);
+  EXPECT_NEAR(Left(), 1.0f, 1e-4f);
+  Exit(a);
+  StepSeconds(0.6f);
+  EXPECT_NEAR(Left(), 0.0f, 1e-4f);
 }
 
 TEST_F(SantaHandsTest, LeavingAfterAFifthOfASecondLowersOverTheFullDuration) {
@@ -56,8 +67,12 @@ TEST_F(SantaHandsTest, LeavingAfterAFifthOfASecondLowersOverTheFullDuration) {
   EXPECT_GT(partWay, 0.2f);
   EXPECT_LT(partWay, 0.95f);
   Exit(a);
+  // The lowering starts from the weight reached, not from the top.
+  Step();
+  EXPECT_LT(Left(), partWay);
+  EXPECT_GT(Left(), partWay - 0.1f);
   // A lowering scaled to the distance left would be over by now.
-  StepSeconds(0.25f);
+  StepSeconds(0.23f);
   EXPECT_GT(Left(), 0.05f);
   EXPECT_LT(Left(), partWay);
   StepSeconds(0.2f);  // 0.45 s

@@ -65,6 +65,47 @@ TEST_F(SantaPointTest, EmptySeatMovedUpBeforePickUpTakesSantaStraightToTheUpperS
   EXPECT_TRUE(Near(f.point->transform().position(), Vector3(2, 3.1f, 4.5f), 1e-3f));
 }
 
+// Santa steps off while the seat moves: he starts the floor change where he sat and
+// jumps to the new seat; the jump's turn lines him up with it at once, also during
+// the pick-up jump, whose own turn comes only when that jump ends.
+TEST_F(SantaPointTest, FloorChangeJumpsFromTheOldSeatAndTurnsToTheNewOne) {
+  SantaRig s;
+  {
+    auto b = Build();
+    s = MakeSanta(game(), Vector3(2, 0, 12), Prefab("Gift"));
+  }
+  s.santa->Init();
+  s.go->transform().SetEulerAngles(Vector3(0, 90, 0));
+  Floors f = MakeFloors(game(), -0.5f);
+  f.point->GiveSanta(s.santa);
+  StepSeconds(1.0f);
+  // The pick-up jump's turn, once the jump is over.
+  EXPECT_LT(AngleBetween(s.go->transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 0.5f);
+  const Vector3 oldSeat = f.point->transform().position();
+  ASSERT_TRUE(Near(s.go->transform().position(), oldSeat, 1e-3f));
+
+  f.point->MoveSecondFloor();
+  EXPECT_TRUE(Near(s.go->transform().position(), oldSeat, 1e-4f));
+  StepSeconds(s.santa->jumpDurationOnFloorChanging + 0.05f);
+  EXPECT_TRUE(Near(s.go->transform().position(), f.point->transform().position(), 1e-3f));
+
+  // A floor change during the pick-up jump: Santa still faces the road's way.
+  SantaRig t;
+  {
+    auto b = Build();
+    t = MakeSanta(game(), Vector3(-2, 0, 12), Prefab("Gift"));
+  }
+  t.santa->Init();
+  t.go->transform().SetEulerAngles(Vector3(0, 90, 0));
+  Floors g = MakeFloors(game(), -0.5f);
+  g.point->GiveSanta(t.santa);
+  StepSeconds(0.1f);
+  ASSERT_GT(AngleBetween(t.go->transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 45.0f);
+  g.point->MoveSecondFloor();
+  StepSeconds(0.15f);
+  EXPECT_LT(AngleBetween(t.go->transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 0.5f);
+}
+
 TEST_F(SantaPointTest, SecondMoveToTheSameFloorKeepsTheSeatAndSantaJumpsAgain) {
   SantaRig s;
   {
@@ -126,6 +167,13 @@ TEST_P(SantaPointGroundTest, GroundingWhileTiltedDropsStraightDownAndTurnsToTheW
   StepSeconds(0.15f);
   EXPECT_LT(AngleBetween(t.rotation(), engine::Quaternion(1, 0, 0, 0)), 0.5f);
   EXPECT_TRUE(Near(t.position(), Vector3(before.x, 0, before.z), 1e-4f));
+  if (GetParam().final) {
+    // Landing for the finale, the bag slides back onto its standing holder in 0.3 s.
+    EXPECT_EQ(s.bag->transform().parent(), s.bagIdle);
+    EXPECT_FALSE(Near(s.bag->transform().localPosition(), Vector3(0), 1e-2f));
+    StepSeconds(0.2f);
+    EXPECT_TRUE(Near(s.bag->transform().localPosition(), Vector3(0), 1e-4f));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Groundings, SantaPointGroundTest,

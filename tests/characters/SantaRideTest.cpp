@@ -48,6 +48,8 @@ TEST_F(SantaRideTest, InitLeavesOnlyTheWaitingColliderAndTheBagOnItsIdleHolder) 
 TEST_F(SantaRideTest, CrowdPicksSantaUpOnceAndLaterContactsDoNothing) {
   CrowdRig c = MakeCrowd(game(), 2);
   SantaRig s = MakeWaitingSanta();
+  // Facing across the road while he waits.
+  s.go->transform().SetEulerAngles(Vector3(0, 90, 0));
   s.santa->OnTriggerEnter(*c.collider->GetComponent<engine::Collider>());
 
   EXPECT_STREQ(s.santa->StateName(), "riding");
@@ -58,7 +60,11 @@ TEST_F(SantaRideTest, CrowdPicksSantaUpOnceAndLaterContactsDoNothing) {
   EXPECT_TRUE(s.santa->handLeftCollider->gameObject().activeSelf());
   EXPECT_TRUE(s.santa->handRightCollider->gameObject().activeSelf());
   EXPECT_EQ(s.bag->transform().parent(), s.bagCrowd);
-  StepSeconds(1.0f);
+  // He keeps his facing during the jump and turns to the seat's when he lands.
+  StepSeconds(0.45f);
+  EXPECT_GT(AngleBetween(s.go->transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 45.0f);
+  StepSeconds(0.55f);
+  EXPECT_LT(AngleBetween(s.go->transform().localRotation(), engine::Quaternion(1, 0, 0, 0)), 0.5f);
   EXPECT_TRUE(Near(s.go->transform().localPosition(), Vector3(0), 1e-3f));
   EXPECT_TRUE(Near(s.bag->transform().localPosition(), Vector3(0), 1e-3f));
 
@@ -124,6 +130,8 @@ TEST_F(SantaRideTest, ItemsTouchingSantaBeforeThePickUpAreIgnored) {
 TEST_F(SantaRideTest, BombCountsLikeAGiftAndStunsSantaWhenItReachesTheBag) {
   CrowdRig c = MakeCrowd(game(), 2);
   SantaRig s = MakeWaitingSanta();
+  // Facing across the road while he waits.
+  s.go->transform().SetEulerAngles(Vector3(0, 90, 0));
   s.santa->OnTriggerEnter(*c.collider->GetComponent<engine::Collider>());
   StepSeconds(1.0f);
   Tagged<Bomb> bomb;

@@ -1,5 +1,6 @@
 // The crowd controller: its three ways of adding children, removal and the single
 // level loss, Santa's seat floor, contact routing by tag and parent, and the gates.
+#include <cmath>
 #include <functional>
 
 #include "CrowdRig.h"
@@ -8,6 +9,7 @@
 #include "characters/SantaPoint.h"
 #include "crowd/CrowdFormation.h"
 #include "level_objects/Spawner.h"
+#include "platform/Model.h"
 #include "platform/Widgets.h"
 
 using engine::GameObject;
@@ -107,6 +109,43 @@ TEST_F(CrowdControllerTest, SpawnerChildrenFillFreePointsInOrderAndTheRestStayWa
   crowd->UpdateSantaPointFloor();
   EXPECT_EQ(game().EventCount("seat-floor"), 1);
   EXPECT_EQ(crowd->GetSantaPoint()->transform().parent(), formation->ThirdFloor());
+}
+
+// A spawner child joins as the crowd's own children do: it draws a fresh skin (the
+// spawner's listed one is shown no more) and starts its run from the crowd's origin
+// and facing, not from where it waited.
+TEST_F(CrowdControllerTest, AJoiningSpawnerChildTakesANewSkinAndStartsFromTheCrowd) {
+  std::string twoSkins = ChildPrefabJson();
+  const std::string one = R"("childsSkins": ["Skin0"])";
+  twoSkins.replace(twoSkins.find(one), one.size(), R"("childsSkins": ["Skin0", "Skin1"])");
+  const std::string skin = R"({"name": "Skin0", "components": [{"type": "Model", "mesh": "child"}]},)";
+  const size_t at = twoSkins.find(skin) + skin.size();
+  twoSkins.insert(at, R"({"name": "Skin1", "components": [{"type": "Model", "mesh": "child"}]},)");
+  twoSkins.replace(twoSkins.find(R"("name": "Child")"), 15, R"("name": "TwoSkins")");
+  ASSERT_EQ(game().AddPrefab("TwoSkins", twoSkins), "");
+  CrowdSetup s;
+  s.startCount = 1;
+  s.position = Vector3(0.5f, 0, 1);
+  MakeCrowd(s);
+  childPrefab = game().content().FindPrefab("TwoSkins");
+  Spawner* spawner = MakeSpawner(Vector3(0, 0, 5), 4);
+  spawner->transform().SetEulerAngles(Vector3(0, 180, 0));
+  spawner->childrenToSpawn.assign(4, 1);
+  for (Child* c : spawner->SpawnedChildren()) c->Init(1);
+
+  const uint64_t seed = 99;
+  engine::Random replay(seed);
+  eng().random.Seed(seed);
+  crowd->OnTriggerEnter(*spawner->spawnerCollider);
+  ASSERT_EQ(crowd->ChildCount(), 5);
+  for (Child* c : spawner->SpawnedChildren()) {
+    SCOPED_TRACE(c->gameObject().name());
+    const int drawn = replay.Range(0, 2);
+    EXPECT_EQ(c->childsSkins[drawn]->gameObject().activeSelf(), true);
+    EXPECT_EQ(c->childsSkins[1 - drawn]->gameObject().activeSelf(), false);
+    EXPECT_TRUE(Near(c->transform().position(), crowd->transform().position()));
+    EXPECT_GT(std::fabs(glm::dot(c->transform().rotation(), crowd->transform().rotation())), 0.99999f);
+  }
 }
 
 // The children's run switches to the run with Santa when he jumps on; spawner children

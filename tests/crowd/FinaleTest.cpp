@@ -7,6 +7,7 @@
 #include "characters/Child.h"
 #include "characters/Santa.h"
 #include "characters/SantaBag.h"
+#include "characters/SantaPoint.h"
 #include "level_objects/Gift.h"
 #include "platform/Animator.h"
 
@@ -112,6 +113,10 @@ TEST_F(FinaleTest, PlacesGoOutInPointOrderFirstFloorFirstWithNoGaps) {
 
   // 20 units at 10 units per second.
   const int glide = 62 + StepToArrival();
+  // The last three stood on the second floor and are told so: they jump down first.
+  Step();
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(order[i]->animator->currentStateName() == "JumpDown", i >= 5) << i;
   EXPECT_NEAR(glide / 60.0f, 2.0f, 0.05f);
   EXPECT_TRUE(Near(crowd->transform().position(), Vector3(0, 0, 20)));
   // The throws (none: no Santa) and the win come one second of real time later.
@@ -134,7 +139,7 @@ TEST_F(FinaleTest, ChildrenBeyondTheLastPlaceRunThereAndStillGetTheirGift) {
   CrowdSetup s;
   s.startCount = 5;
   MakeCrowd(s);
-  SeatSanta();
+  Santa* santa = SeatSanta();
   const std::vector<Child*> order = ByPoint();
   // Off to the side, so that the glide is fast sideways.
   Final* final = MakeFinal(Vector3(4, 0, 2), 3);
@@ -147,7 +152,15 @@ TEST_F(FinaleTest, ChildrenBeyondTheLastPlaceRunThereAndStillGetTheirGift) {
   // The floors keep leaning after the finish.
   EXPECT_GT(maxRoll, 0.5f);
   EXPECT_EQ(game().LogCount("TO MANY CHILDS FOR FINAL"), 1);
-  StepSeconds(4.0f);
+  // On arrival the seat leaves the crowd for the road and Santa lands on it.
+  SantaPoint* seat = crowd->GetSantaPoint();
+  EXPECT_EQ(seat->transform().parent(), nullptr);
+  EXPECT_FLOAT_EQ(seat->transform().position().y, 0);
+  EXPECT_EQ(santa->transform().parent(), &seat->transform());
+  EXPECT_STREQ(santa->StateName(), "final");
+  StepSeconds(0.35f);
+  EXPECT_NEAR(santa->transform().position().y, 0, 1e-3f);
+  StepSeconds(3.65f);
   const auto& places = final->FinalPositions();
   for (size_t i = 0; i < order.size(); ++i) {
     ExpectAtPlace(order[i], places[std::min<size_t>(i, 2)]);

@@ -45,24 +45,56 @@ TEST_F(MovementTest, LanesStopAtTheOuterLanesAfterTellingTheTutorial) {
   EXPECT_EQ(game().EventCount("lane-change"), 3);
 }
 
+// Each nudge goes out from the crowd's x at that moment, not from its lane centre: a
+// crowd placed off the centre, and a nudge restarted while the last one is still out.
 TEST_F(MovementTest, BeforeSantaRidesEveryLateralSwipeNudgesInRealTime) {
   for (float scale : {1.0f, 0.0f}) {
     SCOPED_TRACE(scale);
     Fresh();
-    MakeCrowd();
+    CrowdSetup s;
+    s.position = Vector3(0.3f, 0, 0);
+    MakeCrowd(s);
     eng().time.timeScale = scale;
     crowd->SwipeLeft();
     EXPECT_EQ(movement->CurrentLane(), 1);
     Step(6);  // a tenth of a second out
-    EXPECT_NEAR(X(), -0.5f, 1e-4f);
+    EXPECT_NEAR(X(), -0.2f, 1e-4f);
     Step(6);
-    EXPECT_NEAR(X(), 0.0f, 1e-4f);
+    EXPECT_NEAR(X(), 0.3f, 1e-4f);
+    crowd->SwipeRight();
+    Step(3);
+    const float displaced = X();
+    ASSERT_GT(displaced, 0.4f);
     crowd->SwipeRight();
     Step(6);
-    EXPECT_NEAR(X(), 0.5f, 1e-4f);
+    EXPECT_NEAR(X(), displaced + 0.5f, 1e-4f);
+    Step(6);
+    EXPECT_NEAR(X(), displaced, 1e-4f);
     EXPECT_EQ(tutorial.left + tutorial.right, 0);
     EXPECT_EQ(game().EventCount("lane-change"), 0);
   }
+}
+
+// An accepted lane change cancels a nudge under way: from the displaced x the crowd
+// heads for the new lane, and the rest of the nudge never pulls it back.
+TEST_F(MovementTest, ALaneChangeCancelsARunningNudge) {
+  Riding();
+  crowd->FreezeSwipeXRight();
+  crowd->SwipeRight();
+  Step(4);
+  const float displaced = X();
+  ASSERT_GT(displaced, 0.3f);
+  crowd->UnfreezeSwipeXRight();
+  crowd->SwipeRight();
+  ASSERT_EQ(movement->CurrentLane(), 2);
+  float last = displaced;
+  for (int i = 0; i < 40; ++i) {
+    Step();
+    EXPECT_GE(X(), last - 1e-6f) << "frame " << i;
+    last = X();
+  }
+  StepSeconds(1.0f);
+  EXPECT_FLOAT_EQ(X(), 1.0f);
 }
 
 TEST_F(MovementTest, InteractAreasBlockTheirSideExceptInSlowMotion) {
@@ -118,6 +150,17 @@ TEST_F(MovementTest, ASwipeDuringASlideRestartsFromTheCurrentX) {
   EXPECT_NEAR(X(), mid, 0.05f);
   // Back to the middle lane at one unit per second from where it was.
   Step(static_cast<int>(mid * 60) + 2);
+  EXPECT_FLOAT_EQ(X(), 0.0f);
+
+  // Reversed just after it starts: the short way back ends on the middle lane, and the
+  // killed slide toward the outer lane does not carry on after it.
+  crowd->UnfreezeSwipeXRight();
+  crowd->SwipeLeft();
+  Step(6);
+  ASSERT_LT(X(), -0.05f);
+  crowd->SwipeRight();
+  StepSeconds(1.5f);
+  EXPECT_EQ(movement->CurrentLane(), 1);
   EXPECT_FLOAT_EQ(X(), 0.0f);
 }
 

@@ -5,6 +5,7 @@
 #include "CrowdRig.h"
 #include "characters/Child.h"
 #include "level_objects/Spawner.h"
+#include "platform/Animator.h"
 
 using engine::Vector3;
 
@@ -35,6 +36,7 @@ class ReorderingTest : public CrowdTest {
     return true;
   }
   Child* ChildOn(int point) const { return crowd->ChildPoints()[point]->Child(); }
+  static std::string StateOf(const Child* c) { return c->animator->currentStateName(); }
 };
 
 TEST_F(ReorderingTest, SwipeUpLiftsTheTabledNumberOfChildren) {
@@ -75,6 +77,8 @@ TEST_F(ReorderingTest, EachLiftTakesTheFarthestRemainingChildToTheFirstFreeUpper
   EXPECT_EQ(ChildOn(14), b);
   EXPECT_EQ(ChildOn(15), c);
   EXPECT_EQ(Occupied(), (std::vector<int>{0, 2, 5, 13, 14, 15}));
+  Step();
+  for (Child* up : {a, b, c}) EXPECT_EQ(StateOf(up), "JumpUp") << up->gameObject().name();
   StepSeconds(0.6f);
   EXPECT_TRUE(Near(a->transform().position(), crowd->ChildPoints()[13]->transform().position()));
 }
@@ -84,17 +88,24 @@ TEST_F(ReorderingTest, StartingChildrenBeyondOneFloorAreBalancedOnStart) {
   EXPECT_EQ(crowd->FirstFloorCount(), 10);
   EXPECT_EQ(crowd->SecondFloorCount(), 6);
   EXPECT_EQ(crowd->SantaPointFloor(), 1);
+  // The three placed upstairs run to their points; the three lifted make the start-up jump.
+  Step();
+  for (int point = 13; point < 19; ++point)
+    EXPECT_EQ(StateOf(ChildOn(point)), point < 16 ? "Run" : "StartOnSecondFloor") << point;
 }
 
 TEST_F(ReorderingTest, SwipeDownWithinOneFloorBringsEveryoneDownToTheFirstPoints) {
   MakeCrowdOf(13, 6);
   crowd->SwipeUp();
   StepSeconds(0.6f);
+  const std::vector<Child*> upstairs = {ChildOn(13), ChildOn(14), ChildOn(15)};
   crowd->SwipeDown();
   EXPECT_EQ(tutorial.down, 1);
   EXPECT_EQ(crowd->CurrentMaxCountForFirstFloor(), 13);
   EXPECT_EQ(Occupied(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(crowd->SantaPointFloor(), 0);
+  Step();
+  for (Child* down : upstairs) EXPECT_EQ(StateOf(down), "JumpDown") << down->gameObject().name();
   StepSeconds(0.6f);
   for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(Near(ChildOn(i)->transform().position(), crowd->ChildPoints()[i]->transform().position())) << i;
@@ -116,10 +127,19 @@ TEST_F(ReorderingTest, SwipeDownWithOneChildMoreThanAFloorLiftsOneMore) {
   ASSERT_EQ(crowd->SecondFloorCount(), 1);
   crowd->UpdateSantaPointFloor();
   ASSERT_EQ(crowd->SantaPointFloor(), 1);
+  // The balance lifts the first-floor child farthest from the centre: point 3 is the
+  // first in list order of the four outermost (x 1.2 to either side).
+  Child* farthest = ChildOn(3);
 
   crowd->SwipeDown();
   EXPECT_EQ(crowd->FirstFloorCount(), 12);
   EXPECT_EQ(crowd->SecondFloorCount(), 2);
+  bool lifted = false;
+  for (const ChildPoint* p : crowd->ChildPoints())
+    if (p->SecondFloor() && p->Child() == farthest) lifted = true;
+  EXPECT_TRUE(lifted);
+  Step();
+  EXPECT_EQ(StateOf(farthest), "JumpUp");
   EXPECT_EQ(crowd->SantaPointFloor(), 1);
   EXPECT_TRUE(Compact(false));
   EXPECT_TRUE(Compact(true));

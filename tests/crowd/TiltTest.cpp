@@ -33,6 +33,7 @@ TEST_F(TiltTest, OnlyMovementAboveATenthPerFrameLeansTheUpperFloors) {
     float dx;
     int frames;
     float roll;
+    float timeScale = 1;
   };
   const Case cases[] = {
       {5.0f / 60.0f, 30, 0},  // 5 units per second
@@ -41,10 +42,13 @@ TEST_F(TiltTest, OnlyMovementAboveATenthPerFrameLeansTheUpperFloors) {
       {0.2f, 10, 10 * kStep},
       {0.2f, 30, 15},         // held at the angle
       {-0.2f, 10, -10 * kStep},
+      {0.2f, 10, 5 * kStep, 0.5f},  // the step follows game time
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("dx " + std::to_string(c.dx) + " for " + std::to_string(c.frames) + " frames");
+    SCOPED_TRACE("dx " + std::to_string(c.dx) + " for " + std::to_string(c.frames) + " frames at time scale " +
+                 std::to_string(c.timeScale));
     Fresh();
+    eng().time.timeScale = c.timeScale;
     Slide(c.dx, c.frames);
     EXPECT_NEAR(Roll(formation->SecondFloor()), c.roll, 0.01f);
     EXPECT_NEAR(Roll(formation->ThirdFloor()), c.roll, 0.01f);

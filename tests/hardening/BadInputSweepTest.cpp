@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -126,6 +127,13 @@ std::vector<Case> Cases() {
   input("input time that is not a number", "nan quit\n", "input line 1: bad time \"nan\"");
   input("input release with an argument", "1 release now\n", "input line 1: release takes no arguments");
   input("input of binary junk", std::string("\x01\x02\x00 swipe left\n", 15), "input line 1: bad time");
+  // Words quoted back reach a terminal: escape sequences in them are shown, not acted on.
+  input("input with an escape sequence", "1 \x1b[2Jjump\n", "input line 1: unknown action \"\\x1B[2Jjump\"");
+  input("input over 16 MiB", std::string(17u << 20, '\n'), "input.txt: larger than 16 MiB");
+  input("input error names its file", "1 jump\n", "input.txt: input line 1: unknown action");
+  c.push_back(Make("input from a device", Kind::Refused, Sim({"--input", "/dev/urandom"}),
+                   "input file /dev/urandom: not a regular file"));
+  c.push_back(Make("input that is a folder", Kind::Refused, Sim({"--input", "{data}"}), "not a regular file (a folder)"));
   c.push_back(Make("input file that does not exist", Kind::Refused, Sim({"--input", "{data}/none.txt"}), "cannot read it"));
   // --- command lines ---
   auto cli = [&](const char* what, std::vector<std::string> args, const char* message) {
@@ -137,6 +145,9 @@ std::vector<Case> Cases() {
   cli("screen of the wrong form", Sim({"--screen", "10x10"}), "--screen must be WxH");
   cli("negative seconds",
       {"simulate", "--content", "{content}", "--data-dir", "{data}", "--seconds", "-5"}, "--seconds must be between");
+  cli("seconds that are not a number",
+      {"simulate", "--content", "{content}", "--data-dir", "{data}", "--seconds", "nan"}, "--seconds must be between");
+  cli("negative scene", Sim({"--scene", "-1"}), "--scene must be a build index");
   cli("seconds together with until-end", Sim({"--until-end"}), "--until-end");
   cli("no level", {"simulate", "--content", "{content}", "--data-dir", "{data}", "--levels", "0"},
       "--levels must be at least 1");
@@ -152,6 +163,12 @@ std::vector<Case> Cases() {
                {"simulate", "--content", "{content}", "--data-dir", "{data}", "--until-end"}, ""));
   c.push_back(Make("one level", Kind::Accepted,
                {"simulate", "--content", "{content}", "--data-dir", "{data}", "--levels", "1"}, ""));
+  {
+    // A click naming no button is a warning in the report, whatever bytes the name has.
+    Case k = Make("click on a name that is not UTF-8", Kind::Accepted, Sim({"--input", "{input}"}), "");
+    k.input = "0.1 click \xff\xfe\x1b\n";
+    c.push_back(std::move(k));
+  }
   return c;
 }
 
@@ -197,6 +214,8 @@ TEST(BadInputSweep, EachBadInputGivesOneLineAndItsExitCodeAndLeavesTheStoreAlone
         EXPECT_EQ(r.exitCode, 2) << r.err;
         std::vector<std::string> lines = Lines(r.err);
         EXPECT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(), [](char ch) { return ch != '\n' && (ch & 0xff) < 0x20; }), 0)
+            << "control bytes reached the terminal";
         EXPECT_NE(r.err.find(c.message), std::string::npos) << "wanted \"" << c.message << "\" in: " << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
         EXPECT_EQ(ReadFile(data + "/settings.json"), c.settings) << "the stored settings changed";

@@ -82,6 +82,9 @@ TEST_F(BombHeartTest, BombIsCountedAtTheTouchAndExplodesTheBagAtPointFourSeconds
   EXPECT_EQ(LastHaptic(), "light");
   EXPECT_FALSE(bomb->collider->gameObject().activeSelf());
   EXPECT_FALSE(santa->_santaHitBomb);
+  // Its idle loops stop for the flight into the bag.
+  EXPECT_FALSE(bomb->_idleIdleBounceSequence.IsActive());
+  EXPECT_FALSE(bomb->_idleIdleRotationSequence.IsActive());
 
   int frame = 0, atOpening = -1, exploded = -1, vanished = -1;
   std::vector<Gift*> decoys;

@@ -32,6 +32,12 @@ TEST_F(GiftTest, FlightIntoTheBagReachesTheOpeningThenVanishesAndBouncesTheBag) 
   gift->MoveToSantaBag(bag);
   EXPECT_EQ(gift->transform().parent(), bag->BagEnterPosition());
   EXPECT_FALSE(gift->collider->gameObject().activeSelf());
+  // The idle loops stop for the flight: the model holds still on its way in.
+  EXPECT_FALSE(gift->_idleIdleBounceSequence.IsActive());
+  EXPECT_FALSE(gift->_idleIdleRotationSequence.IsActive());
+  const engine::Transform& model = gift->_meshRenderer->transform();
+  const Vector3 modelAt = model.localPosition();
+  const engine::Quaternion modelTurn = model.localRotation();
 
   const Vector3 s = gift->transform().localScale();
   int frame = 0;
@@ -49,6 +55,10 @@ TEST_F(GiftTest, FlightIntoTheBagReachesTheOpeningThenVanishesAndBouncesTheBag) 
     }
     if (vanished < 0 && !gift->gameObject().activeSelf()) vanished = frame;
     if (bounced < 0 && bag->transform().localScale().x > 1.001f) bounced = frame;
+    if (vanished < 0) {
+      EXPECT_LT(glm::length(model.localPosition() - modelAt), 1e-6f) << "frame " << frame;
+      EXPECT_GT(std::fabs(glm::dot(model.localRotation(), modelTurn)), 0.999999f) << "frame " << frame;
+    }
   }
   // 0.25 s to the opening, gone 0.4 s after the pickup, the bag bouncing as it goes.
   EXPECT_NEAR(reachedOpening, 15, 1);
@@ -120,7 +130,7 @@ TEST_F(GiftTest, IdleLoopsBobByTheirRangeAndTurnOnceAPeriodOneWay) {
     engine::Transform& m = model->transform();
     const float y0 = m.localPosition().y;
     auto yaw = [&m] { return glm::degrees(std::atan2(m.forward().x, m.forward().z)); };
-    float last = yaw(), turned = 0, lo = y0, hi = y0;
+    float last = yaw(), turned = 0, lo = y0, hi = y0, lastY = y0, biggestStep = 0;
     int backwards = 0;
     const int period = static_cast<int>(c.turnSeconds * 60.0f + 0.5f);
     const int frames = std::max(2 * period, static_cast<int>(4 * c.bobSeconds * 60.0f + 0.5f));
@@ -134,6 +144,8 @@ TEST_F(GiftTest, IdleLoopsBobByTheirRangeAndTurnOnceAPeriodOneWay) {
       if (d < -1e-3f) ++backwards;
       lo = std::min(lo, m.localPosition().y);
       hi = std::max(hi, m.localPosition().y);
+      biggestStep = std::max(biggestStep, std::fabs(m.localPosition().y - lastY));
+      lastY = m.localPosition().y;
       if (f == period) {
         EXPECT_NEAR(turned, 360.0f, 1.0f) << "one turn in " << c.turnSeconds << " s";
       }
@@ -141,6 +153,8 @@ TEST_F(GiftTest, IdleLoopsBobByTheirRangeAndTurnOnceAPeriodOneWay) {
     EXPECT_EQ(backwards, 0);
     EXPECT_NEAR(lo, y0, 0.02f);
     EXPECT_NEAR(hi, y0 + c.bobRange, 0.02f);
+    // Down as smoothly as up: the bob eases back instead of snapping to the bottom.
+    EXPECT_LT(biggestStep, 0.3f * c.bobRange);
     eng().Destroy(go);
     Step();
   }

@@ -1,6 +1,7 @@
 // Obstacles: hits counted per touching child, the break of each kind, the cart's roll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "level_objects/Baskets.h"
@@ -73,15 +74,21 @@ TEST_F(ObstacleTest, GateWithHealthThreeKnocksOutThreeOfFiveChildrenThenSpinsOpe
   }
   EXPECT_LE(gate->health, 0);
 
-  // Open for good: the spin goes on, cycle after cycle.
-  const float a = Yaw(gateGo);
-  StepSeconds(0.1f);
-  const float b = Yaw(gateGo);
+  // Open for good: the spin goes on, cycle after cycle, each cycle turning the gate
+  // right round (through its half-turn), not just by rounding noise.
+  const engine::Quaternion closed = gateGo->transform().localRotation();
+  auto widest = [&] {
+    float most = 0;
+    for (int f = 0; f < 30; ++f) {  // one cycle of 0.5 s
+      Step();
+      const float cosHalf = std::min(1.0f, std::fabs(glm::dot(gateGo->transform().localRotation(), closed)));
+      most = std::max(most, glm::degrees(2.0f * std::acos(cosHalf)));
+    }
+    return most;
+  };
+  EXPECT_GT(widest(), 150.0f);
   StepSeconds(2.0f);
-  const float c = Yaw(gateGo);
-  StepSeconds(0.1f);
-  EXPECT_NE(a, b);
-  EXPECT_NE(c, Yaw(gateGo));
+  EXPECT_GT(widest(), 150.0f);
 }
 
 // Children touching an obstacle in the same physics step as the hit that breaks it
@@ -178,6 +185,16 @@ void CheckPileBreaks(TestGame& game, const PileCase& c) {
   }
   std::vector<Vector3> before;
   for (engine::Rigidbody* b : Pieces(*pile)) before.push_back(b->transform().position());
+  // The first physics step: a plain force of explosionForce x 100 with radius 5 and no
+  // lift, over one step of 1/60 s (an impulse would be sixty times that).
+  game.Step();
+  if (!before.empty()) {
+    engine::Rigidbody* body = Pieces(*pile)[0];
+    const float d = glm::length(before[0]);
+    const Vector3 expected = before[0] / d * (pile->explosionForce * 100.0f * (1 - d / 5) / body->mass / 60.0f);
+    EXPECT_NEAR(body->velocity().x, expected.x, 1e-3f * std::fabs(expected.x));
+    EXPECT_NEAR(body->velocity().z, expected.z, 1e-3f * std::fabs(expected.z) + 1e-6f);
+  }
   game.StepSeconds(0.25f);
   // Every piece flies away from the burst centre.
   for (size_t i = 0; i < before.size(); ++i) {
@@ -245,9 +262,19 @@ TEST_F(CartTest, RollsToTheMirrorPositionOnlyOnce) {
   MakeCart(3);
   Step();
   EXPECT_FLOAT_EQ(X(), 3);
+  // Only the crowd's trigger starts it.
+  GameObject* other = MakeMover("Child", "IObstacle", Vector3(0, 0, -20));
+  other->transform().SetPosition(Vector3(3, 0, -1));
+  Step();
+  EXPECT_FALSE(cart->_triggered);
+  other->transform().SetPosition(Vector3(0, 0, -20));
+  Step();
   CrowdEnters();
   EXPECT_TRUE(cart->_triggered);
-  StepSeconds(1.0f);  // halfway: 6 units at 3 units per second
+  // In-out sine: slow away from the side (a quarter of the time covers 15 % of the way).
+  StepSeconds(0.5f);
+  EXPECT_NEAR(X(), 3 - 6 * 0.1464f, 0.1f);
+  StepSeconds(0.5f);  // halfway: 6 units at 3 units per second
   EXPECT_NEAR(X(), 0, 0.2f);
   StepSeconds(1.2f);
   EXPECT_NEAR(X(), -3, 1e-3f);

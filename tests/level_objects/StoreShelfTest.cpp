@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "level_objects/Gift.h"
+#include "level_objects/RoadObstacle.h"
 #include "level_objects/StoreShelf.h"
 #include "LevelObjectFixture.h"
 
@@ -95,6 +96,88 @@ TEST_F(StoreShelfTest, RowLayouts) {
   }
 }
 
+// Each row draws its own template, the first row first: with two templates the rows
+// differ whenever the two draws of the seed do.
+TEST_F(StoreShelfTest, EachRowDrawsItsOwnTemplate) {
+  std::string other = kGiftPrefab;
+  other.replace(other.find(R"("name": "Gift")"), 14, R"("name": "GiftB")");
+  bool differed = false;
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    game_ = nullptr;
+    game_ = std::make_unique<TestGame>();
+    SetUp();
+    ASSERT_EQ(game().AddPrefab("GiftB", other), "");
+    engine::Random replay(seed);
+    const int first = replay.Range(0, 2);
+    const int second = replay.Range(0, 2);
+    differed = differed || first != second;
+    eng().random.Seed(seed);
+    StoreShelf* shelf = nullptr;
+    {
+      auto b = Build();
+      GameObject* go = Make("StoreShelf");
+      row0 = Make("GiftsFirstFloor", go);
+      row1 = Make("GiftsSecondFloor", go);
+      shelf = go->AddComponent<StoreShelf>();
+      shelf->giftsToSpawn = {Prefab("Gift"), Prefab("GiftB")};
+      shelf->giftSpawnCount = 2;
+      shelf->giftParentFirstFloor = &row0->transform();
+      shelf->giftParentSecondFloor = &row1->transform();
+    }
+    Step();
+    const char* names[] = {"Gift", "GiftB"};
+    for (Gift* g : RowGifts(row0)) EXPECT_EQ(g->gameObject().name(), names[first]);
+    for (Gift* g : RowGifts(row1)) EXPECT_EQ(g->gameObject().name(), names[second]);
+  }
+  EXPECT_TRUE(differed);
+}
+
+// What the crowd and Santa's hands ask of a road area: its hand, and its x in the
+// world (not its local x under whatever holds it).
+TEST_F(StoreShelfTest, ShelvesAndRoadObstaclesAnswerTheirHandAndTheirWorldX) {
+  struct Case {
+    const char* name;
+    bool shelf;
+    int gifts;
+    SantaInteractHand hand;     // set on the shelf
+    SantaInteractHand answers;  // what the area answers once started
+  };
+  const Case cases[] = {
+      {"left shelf", true, 2, SantaInteractHand::Left, SantaInteractHand::Left},
+      {"right shelf", true, 2, SantaInteractHand::Right, SantaInteractHand::Right},
+      {"shelf with no gifts", true, 0, SantaInteractHand::Right, SantaInteractHand::None},
+      {"road obstacle", false, 0, SantaInteractHand::Left, SantaInteractHand::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_ = nullptr;
+    game_ = std::make_unique<TestGame>();
+    SetUp();
+    IInteractArea* area = nullptr;
+    {
+      auto b = Build();
+      GameObject* holder = Make("Segment");
+      holder->transform().SetPosition(Vector3(2, 0, 40));
+      GameObject* go = Make("Area", holder);
+      go->transform().SetLocalPosition(Vector3(-5, 0, 1));
+      if (c.shelf) {
+        StoreShelf* shelf = go->AddComponent<StoreShelf>();
+        shelf->santaInteractHand = c.hand;
+        shelf->giftsToSpawn = {Prefab("Gift")};
+        shelf->giftSpawnCount = c.gifts;
+        shelf->giftParentFirstFloor = &Make("Row", go)->transform();
+        area = shelf;
+      } else {
+        area = go->AddComponent<RoadObstacle>();
+      }
+    }
+    Step();
+    EXPECT_EQ(area->SantaInteractHand(), c.answers);
+    EXPECT_FLOAT_EQ(area->XPosition(), -3);
+  }
+}
+
 TEST_F(StoreShelfTest, UnsetOrSwitchedOffRowIsNotStocked) {
   StoreShelf* shelf = nullptr;
   {
@@ -155,6 +238,8 @@ TEST_F(StoreShelfTest, GiftTakenTwiceCountsOnce) {
 
 TEST_F(StoreShelfTest, RightHandShelfMovesItsHeartsTwiceTheFirstPointZ) {
   StoreShelf* shelf = MakeShelf(1, 0, SantaInteractHand::Right, 0.5f);
+  // The second-floor point sits elsewhere along the road; only the first's z counts.
+  shelf->heartSpawnPointSecondFloor->SetLocalPosition(Vector3(0, 3, 1.25f));
   SantaBag* bag = MakeBag(Vector3(0, 2, 0));
   RowGifts(row1)[0]->MoveToSantaBag(bag);
   RowGifts(row0)[0]->MoveToSantaBag(bag);

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsFile.h"
 #include "platform/SettingsLock.h"
+#include "support/Unprivileged.h"
 
 namespace {
 std::string TempDir() {
@@ -49,28 +49,6 @@ std::vector<std::string> Names(const std::string& dir) {
 }
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// Runs `body` in a child process without root's right to read and write everything:
-// as the user "nobody" when the test runs as root, as this user otherwise. The child's
-// failures come back as its exit code and its lines on stderr.
-void AsUnprivilegedUser(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child died, status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed (its stderr says which)";
-}
-
-// A check inside the child: prints what failed and gives the exit code.
-int Check(bool ok, const std::string& what) {
-  if (!ok) std::fprintf(stderr, "child: %s\n", what.c_str());
-  return ok ? 0 : 1;
-}
 }  // namespace
 
 TEST(SettingsStore, AbsentKeyReadsZeroAndOnlySavedWritesSurvive) {
@@ -161,15 +139,15 @@ TEST(SettingsStore, AFileThatCannotBeReadOrMovedIsNeverWrittenOver) {
       engine::Log log;
       engine::Settings s;
       s.Open(path, &log);
-      int bad = Check(s.values().empty(), "the store is not empty");
-      bad |= Check(log.lines().size() == 1, std::to_string(log.lines().size()) + " log lines");
+      int bad = ChildCheck(s.values().empty(), "the store is not empty");
+      bad |= ChildCheck(log.lines().size() == 1, std::to_string(log.lines().size()) + " log lines");
       if (!log.lines().empty()) {
         const std::string& line = log.lines()[0].text;
-        bad |= Check(Contains(line, path) && Contains(line, c.cause) && Contains(line, "will not be saved"), line);
+        bad |= ChildCheck(Contains(line, path) && Contains(line, c.cause) && Contains(line, "will not be saved"), line);
       }
-      bad |= Check(!s.notice().empty(), "no notice for the player");
+      bad |= ChildCheck(!s.notice().empty(), "no notice for the player");
       s.SetInt("Hearts", 1);
-      bad |= Check(s.Save(), "the save reported a failure");
+      bad |= ChildCheck(s.Save(), "the save reported a failure");
       return bad;
     });
     ::chmod(dir.c_str(), 0755);

@@ -61,6 +61,17 @@ TEST_F(Screens, SecondFillCutsTheFirstWhereItStands) {
   EXPECT_LT(rig_.inGame->ProgressFill(), 0.1f);
   Step(3);
   EXPECT_FLOAT_EQ(rig_.inGame->ProgressFill(), 0.1f);
+
+  // Replaced late in a long fill by a near target, the bar ends at the new one: the
+  // old fill, cut, cannot finish after it and pull the bar back.
+  rig_.inGame->SetProgressLine(0.6f);
+  Step(120);
+  const float late = rig_.inGame->ProgressFill();
+  ASSERT_GT(late, 0.5f);
+  ASSERT_LT(late, 0.6f);
+  rig_.inGame->SetProgressLine(late + 0.01f);
+  Step(120);
+  EXPECT_FLOAT_EQ(rig_.inGame->ProgressFill(), late + 0.01f);
 }
 
 TEST_F(Screens, BarAndPunchStandStillAtTimeScaleZero) {

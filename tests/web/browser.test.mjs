@@ -1,6 +1,7 @@
 // The web build in headless Chromium, as a phone would hold it: a portrait viewport
 // with touch. Loads the page, waits for the first frame, swipes up and left with
-// touch events, checks through window.parade that the game recognised both, switches
+// touch events, checks through window.parade that the game recognised both and that its
+// audio context runs after the tap and is suspended while the page is hidden, switches
 // vibration off with a tap, reloads, checks the stored setting survived, and saves a
 // screenshot that must not be blank. Then: four screen shapes with their layout, the
 // frame interval of a tall phone, a first load over a throttled 3G link, an offline
@@ -153,6 +154,21 @@ describe('the web build in a phone browser', () => {
     await tapToStart(page);
     // The detector ignores swipes for its first second.
     await waitFrames(page, 90);
+  });
+
+  step('starts its sound on the tap and suspends it while the page is hidden', async () => {
+    await page.waitForFunction(() => window.parade.audio === 'running', null, { timeout: FRAMES_MS });
+    // The page leaves the screen as a phone sends it to the background, then comes back.
+    const setVisibility = (state) => page.evaluate((s) => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await setVisibility('hidden');
+    await page.waitForFunction(() => window.parade.audio === 'suspended', null, { timeout: FRAMES_MS });
+    await setVisibility('visible');
+    await page.waitForFunction(() => window.parade.audio === 'running', null, { timeout: FRAMES_MS });
+    await waitFrames(page, 10);
   });
 
   step('recognises a swipe up and a swipe left made with touch events', async () => {

@@ -1,6 +1,8 @@
 // Input-file lines to pointer changes; a "swipe" becomes press, drags and release.
 #include "app/core/InputPlayer.h"
 
+#include "platform/Log.h"
+
 namespace app {
 
 namespace {
@@ -50,7 +52,7 @@ bool InputPlayer::BeforeFrame(Game& game, long frame) {
       case engine::InputLine::Kind::Click:
         if (!game.Click(l.word))
           game.eng().log.Write(engine::LogLevel::Warning, "input line " + std::to_string(l.line) +
-                                                              ": no active button \"" + l.word + "\"");
+                                                              ": no active button \"" + engine::Printable(l.word) + "\"");
         break;
       case engine::InputLine::Kind::Quit:
         keepGoing = false;

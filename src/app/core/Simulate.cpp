@@ -1,7 +1,12 @@
 // The headless runner: boots, plays the input (or the bot), stops as asked, reports.
 #include "app/core/Simulate.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +23,7 @@
 #include "flow/StoredSettings.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/Log.h"
 #include "platform/Widgets.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
@@ -76,19 +82,50 @@ json WidgetRects(const engine::Engine& e) {
 std::string WidgetRectsJson(const engine::Engine& e) { return WidgetRects(e).dump(); }
 
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error) {
-  std::stringstream ss;
-  if (path == "-") {
-    ss << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = "input file " + path + ": cannot read it";
-      return false;
-    }
-    ss << in.rdbuf();
+  const bool isStdin = path == "-";
+  const std::string name = "input file " + (isStdin ? std::string("stdin") : engine::Printable(path)) + ": ";
+  // O_NONBLOCK: a FIFO opens at once, and is then refused as not a regular file.
+  const int fd = isStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = name + "cannot read it (" + std::strerror(errno) + ")";
+    return false;
   }
-  text = ss.str();
-  return true;
+  auto done = [&](bool ok) {
+    if (!isStdin) ::close(fd);
+    return ok;
+  };
+  struct stat st {};
+  if (!isStdin && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    error = name + "not a regular file" + (S_ISDIR(st.st_mode) ? " (a folder)" : "");
+    return done(false);
+  }
+  // Read one byte past the cap, so stdin or a file that grows is caught too.
+  text.assign(kInputMaxBytes + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, &text[got], text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = name + "cannot read it (" + std::strerror(errno) + ")";
+      return done(false);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > kInputMaxBytes) {
+    error = name + "larger than " + std::to_string(kInputMaxBytes >> 20) + " MiB";
+    return done(false);
+  }
+  text.resize(got);
+  return done(true);
+}
+
+bool LoadInputFile(const std::string& path, std::vector<engine::InputLine>& lines, std::string& error) {
+  std::string text;
+  if (!ReadInputFile(path, text, error)) return false;
+  if (engine::ParseInputScript(text, lines, error)) return true;
+  error = "input file " + (path == "-" ? std::string("stdin") : engine::Printable(path)) + ": " + error;
+  return false;
 }
 
 std::string ReportJson(Game& game, const std::string& outcome) {
@@ -162,8 +199,8 @@ std::string ReportJson(Game& game, const std::string& outcome) {
 int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   std::vector<engine::InputLine> lines;
   if (!o.inputFile.empty()) {
-    std::string text, error;
-    if (!ReadInputFile(o.inputFile, text, error) || !engine::ParseInputScript(text, lines, error)) {
+    std::string error;
+    if (!LoadInputFile(o.inputFile, lines, error)) {
       err << "parade: " << error << "\n";
       return 2;
     }

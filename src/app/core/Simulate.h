@@ -3,8 +3,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/core/Game.h"
+#include "platform/Input.h"
 
 namespace app {
 
@@ -29,7 +31,13 @@ std::string ReportJson(Game& game, const std::string& outcome);
 // JSON object of [x, y, w, h] in pixels with the origin at the bottom-left.
 std::string WidgetRectsJson(const engine::Engine& e);
 
-// Reads an input file (or stdin for "-"); false with a one-line message.
+// Input files are a few hundred lines; past this it is not one.
+constexpr size_t kInputMaxBytes = size_t{16} << 20;
+
+// Reads an input file (or stdin for "-"): a regular file under the size cap. False
+// with a one-line message naming the file.
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error);
+// Reads and parses an input file; a refusal names the file and the line.
+bool LoadInputFile(const std::string& path, std::vector<engine::InputLine>& lines, std::string& error);
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/core/ContentDir.h"
 #include "app/core/Game.h"
 #include "crowd/Crowd.h"
+#include "flow/GlobalManager.h"
 #include "flow/GameTypes.h"
 #include "flow/Sounds.h"
 #include "platform/Audio.h"
@@ -133,6 +134,12 @@ std::string CheckScene(const engine::Content& content, const engine::Registry& r
   std::vector<engine::GameObject*> created;
   scratch.BeginBuild();
   if (!content.ParseScene(index, scene, err) || !content.BuildScene(scratch, scene, created, err)) return err;
+  // The bootstrap only boots through its GlobalManager: without one no level ever loads.
+  if (index == 0) {
+    bool manager = false;
+    for (engine::GameObject* go : created) manager = manager || (go->activeInHierarchy() && go->GetComponent<GlobalManager>());
+    if (!manager) return "the bootstrap scene has no active GlobalManager, so no level would load";
+  }
   return "";
 }
 
