@@ -239,6 +239,7 @@ void Child::GetGiftFromSanta(Gift* gift) {
   if (!heartObject) return;
   Heart* heart = heartObject->GetComponent<Heart>();
   if (!heart) return;
+  heart->Release();
   engine::tw::DelayedCall(0.3f, [heart] { heart->FlyToCounter(); }).SetLink(heartObject);
 }
 

@@ -1,8 +1,11 @@
 // Stored hearts and the in-game counter.
 #include "flow/HeartManager.h"
 
+#include <limits>
+
 #include "flow/Sounds.h"
 #include "flow/StoredSettings.h"
+#include "level_objects/Heart.h"
 #include "platform/Engine.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
@@ -23,6 +26,22 @@ void HeartManager::HeartReachCounter() {
   engine::Emit("heart-counted", {{"total", total}});
   engine::Eng().audio().Play(Sounds::Heart);
   if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetHeartsCount(true, total);
+}
+
+int HeartManager::GetHeartCountWithInFlight() const {
+  const long long sum = static_cast<long long>(GetHeartCount()) + Heart::CountInFlight(engine::Eng());
+  return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+}
+
+void HeartManager::CreditHeartsInFlight() {
+  const int n = Heart::TakeInFlight(engine::Eng());
+  if (n == 0) return;
+  auto& s = engine::Eng().settings;
+  for (int i = 0; i < n; ++i) {
+    s.SetInt(StoredSettings::Hearts, StoredSettings::Incremented(GetHeartCount()));
+    engine::Emit("heart-counted", {{"total", GetHeartCount()}});
+  }
+  s.Save();
 }
 
 }  // namespace Modules

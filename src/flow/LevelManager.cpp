@@ -74,14 +74,17 @@ void LevelManager::LevelLost() {
 void LevelManager::LevelWin() {
   LevelNumberManager()->LevelComplete();
   // Root and heart total are read when the call fires, so hearts that land during
-  // the wait are counted.
+  // the wait are counted, and so are the ones still in the air (they are the
+  // player's: leaving the level credits them).
   engine::tw::DelayedCall(2.0f, [this] {
-    if (CanvasMain* canvas = CanvasMain::Instance) canvas->ShowWinUI(HeartManager()->GetHeartCount());
+    if (CanvasMain* canvas = CanvasMain::Instance) canvas->ShowWinUI(HeartManager()->GetHeartCountWithInFlight());
   }).SetLink(&gameObject());
   SDKTracking::TrackLevelEnd(true);
 }
 
 void LevelManager::RestartGame() {
+  // Before the kill: the flights it ends would take their hearts with them.
+  HeartManager()->CreditHeartsInFlight();
   engine::tw::KillAll();
   if (GlobalManager::Instance)
     GlobalManager::Instance->LevelFail();
@@ -90,6 +93,8 @@ void LevelManager::RestartGame() {
 }
 
 void LevelManager::LoadNextLevel() {
+  // A tap on NEXT while hearts still fly stores them before the scene goes.
+  HeartManager()->CreditHeartsInFlight();
   if (GlobalManager::Instance)
     GlobalManager::Instance->LevelComplete();
   else

@@ -35,6 +35,12 @@ void CanvasMain::OnDestroy() {
 
 void CanvasMain::HeartReachCounter() {
   if (_levelManager) _levelManager->HeartManager()->HeartReachCounter();
+  RefreshEarnedHearts();
+}
+
+void CanvasMain::RefreshEarnedHearts() {
+  if (_levelManager && _winUI && _winUI->IsShown())
+    _winUI->SetEarnedHearts(_levelManager->HeartManager()->GetHeartCountWithInFlight());
 }
 
 void CanvasMain::ShowWinUI(int earnedHearts) {

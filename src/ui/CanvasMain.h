@@ -35,6 +35,8 @@ class CanvasMain : public engine::Component {
 
   // A flying heart arrived at the counter.
   void HeartReachCounter();
+  // A heart was released or landed: a win screen on show takes the new count.
+  void RefreshEarnedHearts();
   void ShowWinUI(int earnedHearts);
   void ShowLoseUI();
 

@@ -15,9 +15,13 @@ void WinUI::Init(CanvasMain* canvasMain) {
 
 void WinUI::ShowWinUI(int earnedHeartsCount) {
   if (winUI) winUI->gameObject().SetActive(true);
-  if (earnedHeartsCountText) earnedHeartsCountText->text = std::to_string(earnedHeartsCount);
+  SetEarnedHearts(earnedHeartsCount);
   engine::Emit("screen", {{"name", std::string("win")}});
   engine::Eng().audio().Play(Sounds::Win);
+}
+
+void WinUI::SetEarnedHearts(int earnedHeartsCount) {
+  if (earnedHeartsCountText) earnedHeartsCountText->text = std::to_string(earnedHeartsCount);
 }
 
 void WinUI::HideWinUI() {

@@ -14,6 +14,8 @@ class WinUI : public engine::Component {
 
   void Init(CanvasMain* canvasMain);
   void ShowWinUI(int earnedHeartsCount);
+  // The count on show changes (hearts released after the screen appeared).
+  void SetEarnedHearts(int earnedHeartsCount);
   void HideWinUI();
   bool IsShown() const;
 

@@ -298,6 +298,62 @@ TEST(Validate, ReportsARefusedSceneAndStillPlaysTheOthers) {
   EXPECT_NE(r.out.find("won"), std::string::npos) << r.out;
 }
 
+// A bomb must be touchable only from its own lane: at the heights the README gave
+// before, Santa's hand over the middle lane reached a bomb over the next lane.
+TEST(Validate, RefusesABombThatSantaTouchesFromAnotherLane) {
+  struct Case {
+    const char* what;
+    const char* position;
+    const char* touchedFrom;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"over lane 0 at the hands' height", "[-2, 2.4, 30]", "lane 1 on the lower seat"},
+      {"over lane 2 at the upper hands' height", "[2, 4, 30]", "lane 1 on the upper seat"},
+      {"over lane 0 below the hands", "[-2, 1.8, 30]", nullptr},
+      {"over lane 2 between the seats' hands", "[2, 3.72, 30]", nullptr},
+      {"in a shelf's lower row", "[-4, 2.95, 30]", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ValidateRun r = Validate({levels_test::LevelText(std::string(R"({"prefab": "Bomb", "name": "Bomb1", "position": )") +
+                                                     c.position + "}")});
+    if (c.touchedFrom) {
+      EXPECT_EQ(r.code, 1);
+      EXPECT_NE(r.out.find("refused"), std::string::npos) << r.out;
+      EXPECT_NE(r.err.find(std::string("Bomb1: a bomb over lane ")), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.touchedFrom), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.code, 0) << r.out << r.err;
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
+
+// With more children than the first floor holds Santa cannot come down, so a shelf
+// that stocks only its lower row is out of his reach: validate warns.
+TEST(Validate, WarnsWhenTheCrowdCannotReachAShelfRow) {
+  struct Case {
+    int children;
+    bool warns;
+  };
+  const std::string shelf =
+      R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30], "components": [{"type": "StoreShelf", "spawnOnSecondFloor": false}]})";
+  for (const Case& c : {Case{16, true}, Case{12, false}}) {
+    SCOPED_TRACE(std::to_string(c.children) + " children");
+    ValidateRun r = Validate({levels_test::LevelText(shelf, 60, c.children)});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    if (c.warns) {
+      EXPECT_NE(r.err.find("warning: level 1: Shelf row 1: a crowd of " + std::to_string(c.children) +
+                           " cannot reach this shelf row: it needs the lower seat"),
+                std::string::npos)
+          << r.err;
+      EXPECT_NE(r.out.find("1 warning"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
+
 // A bootstrap without a GlobalManager (or with one that never wakes) loads no level:
 // validate must not pass it.
 TEST(Validate, FailsABootstrapWithoutAnActiveGlobalManager) {

@@ -10,6 +10,7 @@
 
 #include "app/core/ContentDir.h"
 #include "flow/GameTypes.h"
+#include "flow/LevelManager.h"
 #include "platform/Haptics.h"
 #include "platform/Publisher.h"
 #include "platform/Widgets.h"
@@ -101,7 +102,10 @@ void Game::Frame(float dt) {
 }
 
 void Game::Quit() {
-  if (engine_) engine_->settings.Save();
+  if (!engine_) return;
+  // Hearts released and still in the air are the player's: a quit keeps them.
+  if (auto* level = engine_->FindObjectOfType<Modules::LevelManager>()) level->HeartManager()->CreditHeartsInFlight();
+  engine_->settings.Save();
 }
 
 bool Game::Click(const std::string& name) {

@@ -273,8 +273,9 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     lastScreen = s;
     if (o.levels > 0 && endScreens >= o.levels) break;
   }
-  out << ReportJson(game, outcome) << "\n";
+  // The quit first: the report shows what it stored.
   game.Quit();
+  out << ReportJson(game, outcome) << "\n";
   if (audio) {
     game.eng().audio().SetOutput(nullptr);
     if (!WriteWav(o.audioOut, audio->samples(), error)) {

@@ -11,6 +11,7 @@
 #include "app/core/Bot.h"
 #include "app/core/ContentDir.h"
 #include "app/core/Game.h"
+#include "app/core/RoadChecks.h"
 #include "crowd/Crowd.h"
 #include "flow/GlobalManager.h"
 #include "flow/GameTypes.h"
@@ -65,6 +66,9 @@ struct LevelRow {
   int hints = 0;         // tutorial hints shown (one per step)
   double gameSeconds = 0;
   std::string error;
+  // The road checks: a refusal stops the level before it is played.
+  std::vector<road::Finding> findings;
+  bool refused = false;
 };
 
 int CountHints(Game& game) {
@@ -100,14 +104,27 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   }
   Bot bot;
   bot.OnSceneLoaded();
+  road::Geometry geometry;
+  std::vector<road::Item> items;
+  road::CrowdTrace trace;
   long endAt = -1;
   for (long f = 0; f < kAttemptCapFrames; ++f) {
     if (endAt >= 0 && f >= endAt + kAfterEndFrames) break;
     if (endAt < 0) bot.BeforeFrame(game);
     game.Frame();
+    if (f == 0) {
+      // After the first frame the crowd has its floors and the shelves their gifts.
+      if (!road::ReadGeometry(game.eng(), geometry, row.error)) return row;
+      items = road::ReadItems(game.eng(), geometry);
+      row.findings = road::CheckFairness(geometry, items);
+      for (const road::Finding& x : row.findings) row.refused = row.refused || x.refusal;
+      if (row.refused) return row;
+    }
     if (endAt >= 0) continue;
     // The bot plays one attempt: a scene load here would be a restart or the next level.
     if (game.eng().activeSceneIndex() != index) break;
+    if (Crowd* c = game.eng().FindObjectOfType<Crowd>())
+      trace.Record(c->transform().position().z + geometry.santaZOffset, c->ChildCount());
     row.gameSeconds += game.eng().time.deltaTime;
     const Game::Screen s = game.screen();
     if (s == Game::Screen::InGame) continue;
@@ -122,6 +139,7 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   if (!screens.empty()) row.progress = screens.front()->ProgressFill();
   row.hearts = game.eng().settings.GetInt("Hearts");
   row.hints = CountHints(game);
+  for (road::Finding& x : road::CheckReach(geometry, items, trace)) row.findings.push_back(std::move(x));
   return row;
 }
 
@@ -192,6 +210,7 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
   if (refused[0]) return 1;
 
   bool allWon = refusals == 0;
+  int warnings = 0;
   char buf[256];
   std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s\n", "level", "scene", "result", "progress",
                 "hearts", "children", "seconds", "hints");
@@ -204,6 +223,16 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
       continue;
     }
     const LevelRow r = PlayLevel(dir, i, content.buildList()[i]);
+    for (const road::Finding& x : r.findings) {
+      err << "parade: " << (x.refusal ? "refused: scene " : "warning: level ") << i << ": " << x.text << "\n";
+      warnings += x.refusal ? 0 : 1;
+    }
+    if (r.refused) {
+      std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", i, name.c_str(), "refused");
+      out << buf;
+      allWon = false;
+      continue;
+    }
     if (!r.error.empty()) {
       err << "parade: level " << i << ": " << r.error << "\n";
       std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", i, name.c_str(), "error");
@@ -217,7 +246,9 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
     out << buf;
     allWon = allWon && r.won;
   }
-  out << (allWon ? "all levels won\n" : "not every level was won\n");
+  out << (allWon ? "all levels won" : "not every level was won");
+  if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  out << "\n";
   return allWon ? 0 : 1;
 }
 
