@@ -116,3 +116,26 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
   COMMENT "Copying the page")
 add_custom_target(web_page ALL DEPENDS "${CMAKE_BINARY_DIR}/index.html")
 add_dependencies(parade_web web_page)
+
+# No fused multiply-add here either (clang would fuse within an expression where the
+# target has one): replays must match the desktop build's, which asks the same.
+target_compile_options(web_bullet PRIVATE -ffp-contract=off)
+target_compile_options(web_game PRIVATE -ffp-contract=off)
+target_compile_options(parade_web PRIVATE -ffp-contract=off)
+
+# The headless runner for Node: the same `parade` command line as the desktop's
+# renderer-less build (simulate, validate), reading and writing the host's files
+# through Node's own file system. tools/test compares its replays with the desktop's.
+if(EXISTS "${PARADE_WEB_SYSTEM_INCLUDE}/CLI/CLI.hpp")
+  file(CREATE_LINK "${PARADE_WEB_SYSTEM_INCLUDE}/CLI" "${PARADE_WEB_INCLUDE}/CLI" SYMBOLIC)
+  add_executable(parade_node "${PARADE_ROOT}/src/app/Main.cpp")
+  target_compile_options(parade_node PRIVATE -Wall -Wextra -ffp-contract=off -fexceptions)
+  target_link_libraries(parade_node PRIVATE web_game)
+  set_target_properties(parade_node PROPERTIES
+    OUTPUT_NAME parade-node SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+  target_link_options(parade_node PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0 -fexceptions)
+else()
+  message(STATUS "web: no CLI11 headers (libcli11-dev): the Node runner is left out")
+endif()

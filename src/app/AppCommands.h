@@ -12,6 +12,7 @@ struct PlayOptions {
   int width = 540, height = 960;
   std::string font;
   bool autoplay = false;
+  bool watch = false;  // reload the open level when a content file changes
 };
 
 struct ScreenshotOptions {
@@ -24,6 +25,12 @@ struct ScreenshotOptions {
   bool autoplay = false;
 };
 
+struct MapOptions {
+  std::string contentDir;
+  int scene = 1;
+  std::string out;
+};
+
 struct IconOptions {
   std::string out;
   int size = 256;  // pixels, square
@@ -32,6 +39,7 @@ struct IconOptions {
 // Each returns the process exit code (0 ok, 2 bad arguments, content or input).
 int RunPlay(const PlayOptions& options);
 int RunScreenshot(const ScreenshotOptions& options);
+int RunMap(const MapOptions& options);
 int RunIcon(const IconOptions& options);
 
 }  // namespace app

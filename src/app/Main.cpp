@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   app::PlayOptions play;
   app::SimulateOptions sim;
   app::ScreenshotOptions shot;
-  std::string contentDir;
+  app::ValidateOptions validate;
   std::string playSize, simScreen, shotSize;
 
   auto common = [&](CLI::App* c, app::GameOptions& g) {
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--font", play.font, "font file for the interface");
   playCmd->add_flag("--autoplay", play.autoplay, "let the bot play (demo mode)");
   playCmd->add_option("--reports", play.game.reportsFile, "append the level reports to FILE as JSON lines");
+  playCmd->add_flag("--watch", play.watch, "reload the open level when a file of the content folder changes");
 
   CLI::App* simCmd = cli.add_subcommand("simulate", "run the game headless and print a JSON report");
   common(simCmd, sim.game);
@@ -112,7 +113,15 @@ int main(int argc, char** argv) {
   iconCmd->add_option("--size", icon.size, "width and height in pixels (default 256)");
 
   CLI::App* valCmd = cli.add_subcommand("validate", "check every scene and play every level with the bot");
-  valCmd->add_option("--content", contentDir, "content folder (default: content/)");
+  valCmd->add_option("--content", validate.contentDir, "content folder (default: content/)");
+  auto* human = valCmd->add_option("--human", validate.humanRuns, "also play each level N times with the human-like bot");
+  valCmd->add_flag("--json", validate.json, "print the table as one JSON array");
+
+  app::MapOptions map;
+  CLI::App* mapCmd = cli.add_subcommand("map", "draw a top-down plan of a level to a PNG");
+  mapCmd->add_option("--scene", map.scene, "build index of the level (default 1)");
+  mapCmd->add_option("--out", map.out, "PNG file to write")->required();
+  mapCmd->add_option("--content", map.contentDir, "content folder (default: content/)");
 
   try {
     cli.parse(argc, argv);
@@ -148,7 +157,21 @@ int main(int argc, char** argv) {
     }
     return app::RunSimulate(sim, std::cout, std::cerr);
   }
-  if (*valCmd) return app::RunValidate(contentDir, std::cout, std::cerr);
+  if (*valCmd) {
+    if (*human && (validate.humanRuns < 1 || validate.humanRuns > 10000)) {
+      std::cerr << "parade: --human must be between 1 and 10000\n";
+      return 2;
+    }
+    return app::RunValidate(validate, std::cout, std::cerr);
+  }
+  if (*mapCmd) {
+#ifdef PARADE_HAS_RENDER
+    return app::RunMap(map);
+#else
+    std::cerr << "parade: map writes PNGs through the renderer's writer; this build has none\n";
+    return 2;
+#endif
+  }
   if (*shotCmd) {
     if (!shotSize.empty() && !ParseSize(shotSize, shot.width, shot.height)) {
       std::cerr << "parade: --size must be WxH, for example 540x960\n";

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppCommands.h"
 #include "app/Offscreen.h"
 #include "app/core/Bot.h"
+#include "app/core/ContentWatch.h"
 #include "app/core/HeadlessDemo.h"
 #include "platform/Engine.h"
 #ifdef PARADE_HAS_OPENAL
@@ -153,6 +155,11 @@ int RunPlay(const PlayOptions& o) {
   render::PointerMapping pointer;
   pointer.SetSizes(context.windowSize(), drawable);
   Bot bot;
+  std::unique_ptr<ContentWatch> watch;
+  if (o.watch) {
+    watch = std::make_unique<ContentWatch>(game.content().dir());
+    std::cout << "parade: watching " << game.content().dir() << " for changes\n";
+  }
   int endFrames = 0;
   int titledScene = -1;
   // The scene's resolution follows the frame time, as in the browser.
@@ -198,6 +205,12 @@ int RunPlay(const PlayOptions& o) {
       } else if (++endFrames == 120) {
         PressEndScreenButton(game);
       }
+    }
+    // Four looks a second: an edit shows within a second of being saved.
+    if (watch && game.frame() % 15 == 0 && watch->Check(game)) {
+      if (watch->message().empty()) std::cout << "parade: reloaded level " << eng.activeSceneIndex() << "\n";
+      else std::cerr << "parade: refused: " << watch->message() << "\n";
+      bot.OnSceneLoaded();
     }
     const double interval = static_cast<double>(start - last) / static_cast<double>(freq);
     const double dt = std::min(0.1, interval);

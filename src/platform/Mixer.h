@@ -36,6 +36,7 @@ class Mixer {
   void StartMusic(const SoundBuffer& sound);
   void StopMusic();
   const SoundBuffer* music() const { return music_.sound; }
+  double musicPosition() const { return music_.position; }  // samples into the loop
   // Cuts every effect (the music keeps its place).
   void StopEffects();
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/Game.h"
 #include "app/core/Simulate.h"
 #include "flow/Sounds.h"
 #include "support/SceneFixture.h"
@@ -273,6 +274,13 @@ TEST(OfflineMix, ARealLevelIsHeardAtItsPickupsUnderFullScaleAndTheSameTwice) {
     ASSERT_LT(f + 1, frames);
     EXPECT_GT(std::max(peaks[f], peaks[f + 1]), median * 3 / 2) << "pickup in frame " << f;
   }
+  // The gift's pitch climbs with the progress bar.
+  std::vector<double> pitches;
+  for (const json& e : Events(j, "sound"))
+    if (e["name"] == Sounds::Gift) pitches.push_back(e.value("pitch", 1.0));
+  ASSERT_GT(pitches.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(pitches.begin(), pitches.end()));
+  EXPECT_GT(pitches.back(), pitches.front());
   // The limiter: a dense stretch of pickups never sits at full scale.
   const long full = std::count_if(s.begin(), s.end(), [](int16_t v) { return v >= 32767 || v <= -32767; });
   EXPECT_LE(full, 3);
@@ -288,4 +296,25 @@ TEST(OfflineMix, AnUnwritableAudioFileIsRefusedBeforeTheRun) {
   EXPECT_EQ(app::RunSimulate(o, out, err), 2);
   EXPECT_NE(err.str().find("audio file /nonexistent-folder/run.wav"), std::string::npos) << err.str();
   EXPECT_TRUE(out.str().empty());
+}
+
+// The music goes on across a level load where it was, instead of starting again.
+TEST(Music, KeepsPlayingAcrossALevelLoad) {
+  app::Game game;
+  app::GameOptions o;
+  o.contentDir = ContentDir();
+  o.scene = 4;
+  std::string err;
+  ASSERT_TRUE(game.Boot(o, err)) << err;
+  for (int f = 0; f < 180; ++f) game.Frame();
+  const engine::Mixer& mixer = game.eng().audio().mixer();
+  ASSERT_NE(mixer.music(), nullptr);
+  const engine::SoundBuffer* music = mixer.music();
+  const double before = mixer.musicPosition();
+  EXPECT_GT(before, 170 * 735.0);
+  game.eng().LoadScene(5);
+  for (int f = 0; f < 10; ++f) game.Frame();
+  ASSERT_EQ(game.eng().activeSceneIndex(), 5);
+  EXPECT_EQ(mixer.music(), music);
+  EXPECT_NEAR(mixer.musicPosition(), before + 10 * 735.0, 1.0);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ float InOutSine(float t) {
 
 // What the bot knows about the crowd and Santa this frame.
 struct View {
+  float viewDistance = std::numeric_limits<float>::infinity();  // nothing beyond it is known
   float crowdZ = 0, speed = 1, xDistance = 1, santaZOffset = -0.5f;
   int lane = 1, floor = 0, children = 0, freePoints = 0;
   float seatY[2] = {1.55f, 3.1f};
@@ -238,6 +240,7 @@ class Rater {
       // Road objects stay where they were placed; far ones are not looked at closely.
       if (w.z < v_.crowdZ - 16.0f || w.z > v_.crowdZ + kHorizon + 16.0f) continue;
       if (!w.collider->IsLive()) continue;
+      if (v_.viewDistance < kHorizon + 16.0f && WorldBox(w.collider).min.z > v_.crowdZ + v_.viewDistance) continue;
       switch (w.kind) {
         case kGift: Pickable(*w.collider, kGiftValue); break;
         case kBomb: Pickable(*w.collider, kBombValue); break;
@@ -443,7 +446,8 @@ void Bot::Play(Game& game) {
   engine::Engine& e = game.eng();
   Crowd* crowd = e.FindObjectOfType<Crowd>();
   if (!crowd || crowd->ReachedFinal() || crowd->ChildCount() == 0) return;
-  const View v = Look(e, *crowd);
+  View v = Look(e, *crowd);
+  v.viewDistance = viewDistance_;
   const long cooldown = static_cast<long>(crowd->DelayBetweenSwipes() * 60.0f) + kCooldownMarginFrames;
   const long frame = game.frame();
   // A new crowd, or the crowd back at the start, is a new scene: what was watched is
@@ -527,6 +531,10 @@ void Bot::Play(Game& game) {
   float dx = 0, dy = 0;
   if (bl != v.lane) dx = bl < v.lane ? -1.0f : 1.0f;
   if (bf != v.floor) dy = bf > v.floor ? 1.0f : -1.0f;
+  Act(game, dx, dy);
+}
+
+void Bot::Act(Game& game, float dx, float dy) {
   if (dx != 0 || dy != 0) StartSwipe(game, dx, dy);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -19,10 +20,14 @@ namespace app {
 
 class Bot {
  public:
+  // The perfect bot sees the whole road; a limited view (world units ahead of the
+  // crowd) hides every object whose near end lies beyond it.
+  explicit Bot(float viewDistance = std::numeric_limits<float>::infinity()) : viewDistance_(viewDistance) {}
+  virtual ~Bot() = default;
   // Called before each frame while the level is being played.
-  void BeforeFrame(Game& game);
+  virtual void BeforeFrame(Game& game);
   // Forgets the old scene's objects; a scene load seen in the events does the same.
-  void OnSceneLoaded();
+  virtual void OnSceneLoaded();
 
   // A road object the bot watches: gathered every so often rather than each frame.
   // Nothing is destroyed during a level; a scene load empties the list.
@@ -33,9 +38,15 @@ class Bot {
     float z = 0;                                 // world z when gathered
   };
 
- private:
+ protected:
+  // What the planner chose this decision (dx, dy in {-1, 0, 1}, both 0 for "stay"):
+  // the perfect bot swipes at once.
+  virtual void Act(Game& game, float dx, float dy);
   // dx, dy in {-1, 0, 1}: a lateral, vertical or diagonal swipe from the screen's centre.
   void StartSwipe(Game& game, float dx, float dy);
+  bool Swiping() const { return swipeFrame_ >= 0; }
+
+ private:
   void StepSwipe(Game& game);
   // The tutorial levels pause at a step and show the swipe they ask for.
   bool AnswerTutorial(Game& game);
@@ -50,6 +61,7 @@ class Bot {
   // Where each cart stood before it rolled: it rolls to the mirror x.
   std::map<const Cart*, float> cartStartX_;
   size_t seenEvents_ = 0;
+  float viewDistance_;
   const Crowd* crowd_ = nullptr;
   float lastCrowdZ_ = 0;
 };

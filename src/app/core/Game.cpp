@@ -108,6 +108,24 @@ void Game::Quit() {
   engine_->settings.Save();
 }
 
+bool Game::ReloadOpenScene(std::string& error) {
+  engine::Content fresh;
+  if (!fresh.Open(content_.dir(), error)) {
+    error = "content: " + error;
+    return false;
+  }
+  // The engine reads content_ in place; the open scene's templates keep pointing into
+  // the old prefabs, which the swap moves to `fresh` without moving them in memory.
+  std::swap(content_, fresh);
+  if (!engine_->LoadSceneNow(engine_->activeSceneIndex(), &error)) {
+    std::swap(content_, fresh);
+    return false;
+  }
+  // A tutorial's pause belonged to the old scene.
+  engine_->time.timeScale = 1;
+  return true;
+}
+
 bool Game::Click(const std::string& name) {
   engine::GameObject* go = engine_->FindObject(name);
   if (!go) return false;

@@ -44,6 +44,10 @@ class Game {
   // Saves the stored settings (a clean quit).
   void Quit();
 
+  // Reads the content folder again and reloads the open scene from it. On a refused
+  // file the open scene and the old content stay, and `error` says why.
+  bool ReloadOpenScene(std::string& error);
+
   // Presses the button whose object has this name; false when none is active.
   bool Click(const std::string& widgetName);
 

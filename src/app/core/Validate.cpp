@@ -3,14 +3,17 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/core/Bot.h"
 #include "app/core/ContentDir.h"
 #include "app/core/Game.h"
+#include "app/core/HumanRuns.h"
 #include "app/core/RoadChecks.h"
 #include "crowd/Crowd.h"
 #include "flow/GlobalManager.h"
@@ -176,12 +179,79 @@ std::string CheckSounds(const std::string& dir) {
   return "";
 }
 
+const char* ResultName(const LevelRow& r) {
+  if (r.refused) return "refused";
+  if (!r.error.empty()) return "error";
+  return !r.ended ? "running" : r.won ? "won" : "lost";
+}
+
+// Whether a row has figures: a refused or unplayable level has none.
+bool Played(const LevelRow& r) { return r.error.empty() && !r.refused; }
+
+void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummary>& humans, bool allWon,
+                int warnings, std::ostream& out) {
+  char buf[320];
+  std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s", "level", "scene", "result", "progress",
+                "hearts", "children", "seconds", "hints");
+  out << buf;
+  if (!humans.empty()) {
+    std::snprintf(buf, sizeof buf, " %9s %10s", "human-won", "human-kids");
+    out << buf;
+  }
+  out << "\n";
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const LevelRow& r = rows[k];
+    if (!Played(r)) {
+      std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", r.level, r.name.c_str(), ResultName(r));
+      out << buf;
+      continue;
+    }
+    std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s %8.2f %6d %8d %8.1f %5d", r.level, r.name.c_str(), ResultName(r),
+                  r.progress, r.hearts, r.children, r.gameSeconds, r.hints);
+    out << buf;
+    if (!humans.empty() && humans[k].error.empty()) {
+      std::snprintf(buf, sizeof buf, " %9.2f %10.1f", humans[k].wonShare, humans[k].meanChildren);
+      out << buf;
+    }
+    out << "\n";
+  }
+  out << (allWon ? "all levels won" : "not every level was won");
+  if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+  out << "\n";
+}
+
+double Round(double x, double step) { return std::round(x / step) * step; }
+
+void PrintJson(const std::vector<LevelRow>& rows, const std::vector<HumanSummary>& humans, std::ostream& out) {
+  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const LevelRow& r = rows[k];
+    nlohmann::ordered_json j;
+    j["level"] = r.level;
+    j["scene"] = r.name;
+    j["result"] = ResultName(r);
+    const bool played = Played(r);
+    j["progress"] = played ? nlohmann::ordered_json(Round(r.progress, 0.01)) : nullptr;
+    j["hearts"] = played ? nlohmann::ordered_json(r.hearts) : nullptr;
+    j["children"] = played ? nlohmann::ordered_json(r.children) : nullptr;
+    j["seconds"] = played ? nlohmann::ordered_json(Round(r.gameSeconds, 0.01)) : nullptr;
+    j["hints"] = played ? nlohmann::ordered_json(r.hints) : nullptr;
+    if (!humans.empty()) {
+      const bool measured = played && humans[k].error.empty();
+      j["human_won_share"] = measured ? nlohmann::ordered_json(humans[k].wonShare) : nullptr;
+      j["human_children"] = measured ? nlohmann::ordered_json(Round(humans[k].meanChildren, 0.01)) : nullptr;
+    }
+    all.push_back(std::move(j));
+  }
+  out << all.dump(2) << "\n";
+}
+
 }  // namespace
 
-int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
+int RunValidate(const ValidateOptions& o, std::ostream& out, std::ostream& err) {
   std::string dir, error;
   engine::Content content;
-  if (!FindContentDir(contentDir, dir, error) || !content.Open(dir, error)) {
+  if (!FindContentDir(o.contentDir, dir, error) || !content.Open(dir, error)) {
     err << "parade: content: " << error << "\n";
     return 2;
   }
@@ -211,45 +281,44 @@ int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& 
 
   bool allWon = refusals == 0;
   int warnings = 0;
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s\n", "level", "scene", "result", "progress",
-                "hearts", "children", "seconds", "hints");
-  out << buf;
+  std::vector<LevelRow> rows;
+  std::vector<int> played;  // levels the human-like bot plays too
   for (int i = 1; i < content.sceneCount(); ++i) {
-    const std::string name = BaseName(content.buildList()[i]);
+    LevelRow r;
     if (refused[i]) {
-      std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", i, name.c_str(), "refused");
-      out << buf;
-      continue;
+      r.level = i;
+      r.name = BaseName(content.buildList()[i]);
+      r.refused = true;
+    } else {
+      r = PlayLevel(dir, i, content.buildList()[i]);
+      for (const road::Finding& x : r.findings) {
+        err << "parade: " << (x.refusal ? "refused: scene " : "warning: level ") << i << ": " << x.text << "\n";
+        warnings += x.refusal ? 0 : 1;
+      }
+      if (!r.error.empty()) err << "parade: level " << i << ": " << r.error << "\n";
+      else if (!r.refused) played.push_back(i);
     }
-    const LevelRow r = PlayLevel(dir, i, content.buildList()[i]);
-    for (const road::Finding& x : r.findings) {
-      err << "parade: " << (x.refusal ? "refused: scene " : "warning: level ") << i << ": " << x.text << "\n";
-      warnings += x.refusal ? 0 : 1;
-    }
-    if (r.refused) {
-      std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", i, name.c_str(), "refused");
-      out << buf;
-      allWon = false;
-      continue;
-    }
-    if (!r.error.empty()) {
-      err << "parade: level " << i << ": " << r.error << "\n";
-      std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s\n", i, name.c_str(), "error");
-      out << buf;
-      allWon = false;
-      continue;
-    }
-    const char* result = !r.ended ? "running" : r.won ? "won" : "lost";
-    std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s %8.2f %6d %8d %8.1f %5d\n", r.level, r.name.c_str(), result,
-                  r.progress, r.hearts, r.children, r.gameSeconds, r.hints);
-    out << buf;
-    allWon = allWon && r.won;
+    allWon = allWon && Played(r) && r.won;
+    rows.push_back(std::move(r));
   }
-  out << (allWon ? "all levels won" : "not every level was won");
-  if (warnings > 0) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
-  out << "\n";
+  std::vector<HumanSummary> humans;
+  if (o.humanRuns > 0) {
+    const std::vector<HumanSummary> measured = PlayHumanRuns(dir, played, o.humanRuns);
+    humans.resize(rows.size());
+    for (size_t k = 0; k < played.size(); ++k) {
+      humans[static_cast<size_t>(played[k] - 1)] = measured[k];
+      if (!measured[k].error.empty()) err << "parade: level " << played[k] << ": human runs: " << measured[k].error << "\n";
+    }
+  }
+  if (o.json) PrintJson(rows, humans, out);
+  else PrintTable(rows, humans, allWon, warnings, out);
   return allWon ? 0 : 1;
+}
+
+int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err) {
+  ValidateOptions o;
+  o.contentDir = contentDir;
+  return RunValidate(o, out, err);
 }
 
 }  // namespace app

@@ -7,6 +7,13 @@
 
 namespace app {
 
+struct ValidateOptions {
+  std::string contentDir;
+  int humanRuns = 0;  // --human N: each level also played N times by the human-like bot
+  bool json = false;  // --json: the table as one JSON array
+};
+
+int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err);
 int RunValidate(const std::string& contentDir, std::ostream& out, std::ostream& err);
 
 }  // namespace app
