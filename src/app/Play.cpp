@@ -15,6 +15,7 @@
 #include "app/core/ContentWatch.h"
 #include "app/core/HeadlessDemo.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #ifdef PARADE_HAS_OPENAL
 #include "platform/openal/OpenAlOutput.h"
 #endif
@@ -43,6 +44,16 @@ bool HaveDisplay() {
   return real;
 }
 
+// The player sees warnings and errors on stderr: those of the boot (a settings file set
+// aside) now, the rest as they come.
+void EchoWarnings(Game& game) {
+  engine::Log& log = game.eng().log;
+  for (const engine::LogLine& l : log.lines())
+    if (l.level != engine::LogLevel::Info)
+      std::cerr << "parade: " << engine::LogLevelName(l.level) << ": " << engine::Printable(l.text) << "\n";
+  log.SetEcho(true, engine::LogLevel::Warning, "parade: ");
+}
+
 int PlayHeadless(const PlayOptions& o) {
   std::cout << "parade: no display found; playing a headless demo of the level instead\n";
   Game game;
@@ -59,6 +70,7 @@ int PlayHeadless(const PlayOptions& o) {
     std::cerr << "parade: " << error << "\n";
     return 2;
   }
+  EchoWarnings(game);
   // The bot's play is a demo, not the player's: it starts from the stored progress and
   // changes none of it.
   game.eng().settings.KeepInMemory();
@@ -147,6 +159,7 @@ int RunPlay(const PlayOptions& o) {
     std::cerr << "parade: " << error << "\n";
     return 2;
   }
+  EchoWarnings(game);
   // A player's session can run for hours: keep no record of its events.
   game.eng().events.SetEnabled(false);
 #ifdef PARADE_HAS_OPENAL

@@ -63,6 +63,7 @@ void RegisterCharacterTypes(engine::Registry& r) {
         .Method("DisableLeftHandFX", &Santa::DisableLeftHandFX)
         .Method("EnableRightHandFX", &Santa::EnableRightHandFX)
         .Method("DisableRightHandFX", &Santa::DisableRightHandFX);
+    b.CountLimit("spawnGiftCountOnLose", &Santa::spawnGiftCountOnLose, 50);
     b.Check([](Santa& s) -> std::string {
       if (s.giftsForChild.empty()) return "giftsForChild: Santa needs at least one gift template";
       for (const engine::Prefab* p : s.giftsForChild)
@@ -89,6 +90,9 @@ void RegisterCharacterTypes(engine::Registry& r) {
         .Field("bagEnterPosition", &SantaBag::bagEnterPosition)
         .Field("giftToSpawnWhenTakeBomb", &SantaBag::giftToSpawnWhenTakeBomb)
         .Field("bombExplosion", &SantaBag::bombExplosion);
+    // Decoys burst out of the bag at once, each a body of its own: a handful is the design.
+    b.CountLimit("minGiftSpawnCountOnHit", &SantaBag::minGiftSpawnCountOnHit, 50)
+        .CountLimit("maxGiftSpawnCountOnHit", &SantaBag::maxGiftSpawnCountOnHit, 51);
     b.Check([](SantaBag& bag) -> std::string {
       if (!bag.bagEnterPosition) return "bagEnterPosition: missing reference";
       if (!bag.giftToSpawnWhenTakeBomb) return "giftToSpawnWhenTakeBomb: missing reference";

@@ -99,6 +99,8 @@ void RegisterCrowdTypes(engine::Registry& r) {
         .Method("UnfreezeSwipeXRight", &Crowd::UnfreezeSwipeXRight)
         .Method("UnfreezeSwipeYUp", &Crowd::UnfreezeSwipeYUp)
         .Method("UnfreezeSwipeYDown", &Crowd::UnfreezeSwipeYDown);
+    // The finish has 24 places; children past the formation's points have nowhere to stand.
+    b.CountLimit("startCountChild", &Crowd::startCountChild, 100);
     b.Check([](Crowd& c) -> std::string {
       if (!c.crowdFormation) return "crowdFormation: missing reference";
       if (!c.childPrefab) return "childPrefab: missing reference";

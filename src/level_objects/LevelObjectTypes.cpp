@@ -54,6 +54,8 @@ void RegisterLevelObjectTypes(engine::Registry& r) {
         .Field("giftParentSecondFloor", &StoreShelf::giftParentSecondFloor)
         .Field("heartSpawnPointSecondFloor", &StoreShelf::heartSpawnPointSecondFloor)
         .Field("heartToSpawn", &StoreShelf::heartToSpawn);
+    // A real row holds about five gifts.
+    b.CountLimit("giftSpawnCount", &StoreShelf::giftSpawnCount, 50);
     // A shelf that stocks gifts draws each row's template from this list.
     b.Check([](StoreShelf& s) -> std::string {
       if (s.giftSpawnCount == 0 || (!s.spawnOnFirstFloor && !s.spawnOnSecondFloor)) return "";

@@ -59,7 +59,10 @@ std::string Printable(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
   // A runaway message loop must not eat the memory: keep the first 20000 lines.
   if (lines_.size() < 20000) lines_.push_back({frame_, level, std::string(text)});
-  if (echo_) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+  if (!echo_ || static_cast<int>(level) < static_cast<int>(echoLeast_)) return;
+  const std::string shown = Printable(text);
+  if (echoPrefix_.empty()) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), shown.c_str());
+  else std::fprintf(stderr, "%s%s: %s\n", echoPrefix_.c_str(), LogLevelName(level), shown.c_str());
 }
 
 int Log::Count(std::string_view text) const {

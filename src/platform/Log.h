@@ -25,8 +25,13 @@ class Log {
   void Write(LogLevel level, std::string_view text);
   const std::vector<LogLine>& lines() const { return lines_; }
   void Clear() { lines_.clear(); }
-  // Echo lines to stderr as they are written (the windowed game does).
-  void SetEcho(bool e) { echo_ = e; }
+  // Echo lines from `least` up to stderr as they are written (the windowed game and
+  // the web build do), each as `prefix` + "level: text", or "[level] text" without one.
+  void SetEcho(bool e, LogLevel least = LogLevel::Info, std::string prefix = "") {
+    echo_ = e;
+    echoLeast_ = least;
+    echoPrefix_ = std::move(prefix);
+  }
   void SetFrame(long f) { frame_ = f; }
   // Count of lines with exactly this text, for tests.
   int Count(std::string_view text) const;
@@ -35,6 +40,8 @@ class Log {
   std::vector<LogLine> lines_;
   long frame_ = 0;
   bool echo_ = false;
+  LogLevel echoLeast_ = LogLevel::Info;
+  std::string echoPrefix_;
 };
 
 }  // namespace engine

@@ -106,6 +106,17 @@ class TypeBuilder {
     t_.methods.emplace_back(name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
     return *this;
   }
+  // A count no level can use (below 0, or past `most`) is refused: it could only stall
+  // the frame or run out of memory. Checked before the type's own checks.
+  TypeBuilder& CountLimit(const char* name, int T::*m, int most) {
+    t_.checks.push_back([name, m, most](Component& c) -> std::string {
+      const int v = static_cast<T&>(c).*m;
+      if (v >= 0 && v <= most) return "";
+      return std::string(name) + ": " + std::to_string(v) + " is outside 0 to " + std::to_string(most) +
+             ", the most a level can use";
+    });
+    return *this;
+  }
   // `check` returns "" when sound, else "field: what is wrong".
   TypeBuilder& Check(std::function<std::string(T&)> check) {
     t_.checks.push_back([check](Component& c) { return check(static_cast<T&>(c)); });

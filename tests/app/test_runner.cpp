@@ -6,11 +6,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/core/Bot.h"
+#include "app/core/ScreenNotice.h"
 #include "app/core/Simulate.h"
+#include "platform/Settings.h"
 #include "platform/Widgets.h"
 #include "support/SceneFixture.h"
 #include "support/Unprivileged.h"
@@ -241,4 +245,95 @@ TEST(Runner, ADataFolderThatCannotBeMadeNamesTheRealCause) {
            ChildCheck(r.err == "parade: data dir " + parent + "/data/deeper: Permission denied\n", r.err);
   });
   ::chmod(parent.c_str(), 0755);
+}
+
+namespace levels_test {
+std::string MakeContent(const std::vector<std::string>& levels);
+void RemoveContent(const std::string& dir);
+std::string LevelText(const std::string& roadObjects, float length = 60, int children = 4);
+}  // namespace levels_test
+
+// NEXT onto a level the loader refuses: the window showed the win screen forever and
+// simulate said "won" with exit 0. Now the run ends with the loader's message (exit 2),
+// the game shows it on screen, and the progress of the level won is kept.
+TEST(Runner, ALevelRefusedInTheMiddleOfARunEndsItWithTheLoadersMessage) {
+  struct Case {
+    const char* what;
+    std::string second;   // level 2's text
+    const char* message;  // in the refusal
+  } cases[] = {
+      {"a count past its limit",
+       levels_test::LevelText(R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30],
+           "components": [{"type": "StoreShelf", "giftSpawnCount": 10000}]})"),
+       "scenes/level2.json: object Shelf: component StoreShelf: giftSpawnCount: 10000 is outside 0 to 50"},
+      {"a file that stops halfway", "{\"objects\": [", "scenes/level2.json:1:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string content = levels_test::MakeContent({levels_test::LevelText("", 40), c.second});
+    app::SimulateOptions o;
+    o.game.contentDir = content;
+    o.game.dataDir = content + "/data";
+    o.levels = 2;
+    o.autoplay = true;
+    RunResult r = Simulate(o);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("parade: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+    std::map<std::string, int> stored;
+    std::string error;
+    ASSERT_TRUE(engine::Settings::Parse(Read(o.game.dataDir + "/settings.json"), stored, error)) << error;
+    EXPECT_EQ(stored["LastLevel"], 1) << "the win of level 1 is kept";
+    EXPECT_GT(stored["Hearts"], 0) << "and its hearts";
+
+    // The game itself: the message on screen, over the level that stays open.
+    app::Game game;
+    app::GameOptions g = o.game;
+    g.dataDir = content + "/data-window";
+    ASSERT_TRUE(game.Boot(g, error)) << error;
+    app::Bot bot;
+    bot.OnSceneLoaded();
+    for (int f = 0; f < 60 * 120 && game.screen() == app::Game::Screen::InGame; ++f) {
+      bot.BeforeFrame(game);
+      game.Frame();
+    }
+    ASSERT_EQ(game.screen(), app::Game::Screen::Win);
+    ASSERT_TRUE(game.Click("nextLevelButton"));
+    game.Frame();
+    const std::string shown = app::ScreenNoticeText(game.eng());
+    EXPECT_EQ(shown.rfind("This level could not be loaded: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_EQ(game.eng().activeSceneIndex(), 1);
+    levels_test::RemoveContent(content);
+  }
+}
+
+// A settings file set aside is told to the player once, in a short line on screen that
+// goes after a few seconds (a new level on the way keeps it).
+TEST(Runner, StoredProgressSetAsideIsShownOnScreenOnce) {
+  struct Case {
+    const char* what;
+    const char* settings;
+    const char* shown;
+  } cases[] = {
+      {"corrupt file", "{\"Hearts\": 3", "Saved progress was damaged; kept as settings.corrupt. Starting afresh."},
+      {"whole file: nothing to tell", "{\"Hearts\": 3}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = TempDir();
+    Write(dir + "/settings.json", c.settings);
+    app::Game game;
+    app::GameOptions o;
+    o.contentDir = FixtureContent();
+    o.dataDir = dir;
+    std::string error;
+    ASSERT_TRUE(game.Boot(o, error)) << error;
+    game.Frame();
+    EXPECT_EQ(app::ScreenNoticeText(game.eng()), c.shown);
+    for (int f = 0; f < 60 * (app::kStartNoticeSeconds + 1); ++f) game.Frame();
+    EXPECT_EQ(app::ScreenNoticeText(game.eng()), "") << "the notice stays only a few seconds";
+  }
 }

@@ -142,6 +142,25 @@ TEST_F(SpawnerTest, LoaderRefusesSpawnersAndShelvesThatCannotWork) {
       {"skin below -1", Scene(SpawnerObject("[-2]", 3)), "childrenToSpawn: skin index -2 is below -1"},
       {"shelf with gifts and no template", Scene(shelf),
        "component StoreShelf: giftsToSpawn: a shelf with giftSpawnCount 3 needs at least one gift template"},
+      // Counts no level can use: 10 000 gifts a row took minutes a frame, 100 000 ran out
+      // of memory, as did 5 000 decoys at a bomb.
+      {"gifts a row past the limit",
+       Scene(R"({"name": "Shelf", "components": [{"type": "StoreShelf", "giftSpawnCount": 10000}]})"),
+       "object Shelf: component StoreShelf: giftSpawnCount: 10000 is outside 0 to 50, the most a level can use"},
+      {"negative gifts a row", Scene(R"({"name": "Shelf", "components": [{"type": "StoreShelf", "giftSpawnCount": -1}]})"),
+       "giftSpawnCount: -1 is outside 0 to 50"},
+      {"decoys a bomb past the limit",
+       Scene(R"({"name": "Bag", "components": [{"type": "SantaBag", "maxGiftSpawnCountOnHit": 5000}]})"),
+       "object Bag: component SantaBag: maxGiftSpawnCountOnHit: 5000 is outside 0 to 51"},
+      {"fewest decoys past the limit",
+       Scene(R"({"name": "Bag", "components": [{"type": "SantaBag", "minGiftSpawnCountOnHit": 2147483647}]})"),
+       "minGiftSpawnCountOnHit: 2147483647 is outside 0 to 50"},
+      {"gifts dropped on a loss past the limit",
+       Scene(R"({"name": "Santa", "components": [{"type": "Santa", "spawnGiftCountOnLose": 100000}]})"),
+       "object Santa: component Santa: spawnGiftCountOnLose: 100000 is outside 0 to 50"},
+      {"starting children past the limit",
+       Scene(R"({"name": "Crowd", "components": [{"type": "Crowd", "startCountChild": 1000000000}]})"),
+       "object Crowd: component Crowd: startCountChild: 1000000000 is outside 0 to 100"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +170,9 @@ TEST_F(SpawnerTest, LoaderRefusesSpawnersAndShelvesThatCannotWork) {
   }
   // The same designs within the limits load.
   const std::string fine[] = {Scene(SpawnerObject("[0, 1, 2]", 3)), Scene(SpawnerObject("[2, -1]", 2)),
-                              Scene(R"({"name": "StoreShelf", "components": [{"type": "StoreShelf"}]})")};
+                              Scene(R"({"name": "StoreShelf", "components": [{"type": "StoreShelf"}]})"),
+                              Scene(R"({"name": "Full", "components": [{"type": "StoreShelf", "giftSpawnCount": 50,
+                                  "spawnOnFirstFloor": false, "spawnOnSecondFloor": false}]})")};
   for (const std::string& f : fine) EXPECT_EQ(game().LoadSceneText(f), "");
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/core/ContentDir.h"
+#include "app/core/ScreenNotice.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "platform/Haptics.h"
@@ -92,11 +93,18 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   int next = o.scene >= 0 ? o.scene : e.pendingScene();
   e.CancelPendingScene();
   if (next >= 0 && !e.LoadSceneNow(next, &error)) return false;
+  // Progress set aside or unreadable: the player hears of it once, not only the log.
+  if (!e.settings.notice().empty()) ShowScreenNotice(e, e.settings.notice(), kStartNoticeSeconds);
   return true;
 }
 
 void Game::Frame(float dt) {
   engine_->Frame(dt);
+  // A level refused on its way in leaves the old scene open: say why, on screen.
+  if (!engine_->loadError().empty() && engine_->loadError() != shownLoadError_) {
+    shownLoadError_ = engine_->loadError();
+    ShowScreenNotice(*engine_, "This level could not be loaded: " + shownLoadError_, -1);
+  }
   clicks_.Update(*engine_, engine_->pointer());
   ++frame_;
 }

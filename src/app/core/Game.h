@@ -62,6 +62,7 @@ class Game {
   engine::DataFolderLock lock_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ClickRouter clicks_;
+  std::string shownLoadError_;  // the refused level's message already on screen
   long frame_ = 0;
 };
 

@@ -252,6 +252,13 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
       game.Click(lastScreen == Game::Screen::Win ? "nextLevelButton" : "restartLevelButton");
     }
     game.Frame();
+    // A level refused on the way in (NEXT onto a broken scene) ends the run: the old
+    // scene would show its end screen forever.
+    if (!game.eng().loadError().empty()) {
+      game.Quit();
+      err << "parade: " << game.eng().loadError() << "\n";
+      return 2;
+    }
 
     // A new scene is a new level attempt.
     const auto& evs = game.eng().events.events();
