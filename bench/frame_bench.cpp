@@ -17,6 +17,8 @@
 
 #include "app/core/Bot.h"
 #include "app/core/Game.h"
+#include "characters/Child.h"
+#include "characters/SantaBag.h"
 #include "crowd/Crowd.h"
 #include "platform/Engine.h"
 
@@ -245,17 +247,19 @@ void PrintAllocationSites() {
   }
 }
 
-// Heap allocations per frame of steady play: the largest level, 2 s after its load,
-// over the next 600 frames (10 s) of the bot playing.
+// Heap allocations per frame of steady play over a whole level: the largest level from
+// 2 s after its load until the crowd reaches the finish, with the bot playing and,
+// besides the level's own bombs, a bomb burst out of Santa's bag every 3 s. The finale
+// (gifts thrown to every child) is counted apart. Bullet's own allocator is not seen.
 void BM_AllocationsPerFrame(benchmark::State& state) {
-  constexpr int kWarmUpFrames = 120, kCountedFrames = 600;
+  constexpr int kWarmUpFrames = 120, kBurstEvery = 180;
   int scene = 0;
   if (!Prepare(state, scene)) return;
   gTrace = std::getenv("PARADE_ALLOC_TRACE") != nullptr;
   if (gTrace) gSites = new std::map<std::vector<void*>, long>();
-  long allocs = 0;
+  long allocs = 0, finaleAllocs = 0;
   size_t bytes = 0;
-  int counted = 0;
+  int counted = 0, bursts = 0;
   for (auto _ : state) {
     Run run(scene);
     if (!run.ok) {
@@ -265,22 +269,109 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     for (int f = 0; f < kWarmUpFrames; ++f) run.Frame();
     gAllocs = 0;
     gAllocBytes = 0;
-    for (counted = 0; counted < kCountedFrames && !run.Ended(); ++counted) {
+    Crowd* crowd = run.game.eng().FindObjectOfType<Crowd>();
+    SantaBag* bag = run.game.eng().FindObjectOfType<SantaBag>();
+    for (counted = 0; counted < kAttemptCapFrames && !run.Ended() && crowd && !crowd->ReachedFinal(); ++counted) {
       // The bot's decision is the player's, not the game's: only the frame counts.
       if (run.game.screen() == app::Game::Screen::InGame) run.bot.BeforeFrame(run.game);
       gCounting = true;
+      if (bag && counted % kBurstEvery == kBurstEvery - 1) {
+        bag->BombReachBag();
+        ++bursts;
+      }
       run.game.Frame(kFrame);
       gCounting = false;
     }
     allocs = gAllocs;
     bytes = gAllocBytes;
+    for (const engine::Event& e : run.game.eng().events.events())
+      if (e.type == "pickup")
+        if (const engine::EventValue* v = e.Get("item"); v && std::get<std::string>(*v) == "bomb") ++bursts;
+    // The finale: from the finish to the end screen (counted, not traced).
+    gAllocs = 0;
+    const bool trace = gTrace;
+    gTrace = false;
+    gCounting = true;
+    for (long f = 0; f < kAttemptCapFrames && !run.Ended(); ++f) run.game.Frame(kFrame);
+    gCounting = false;
+    gTrace = trace;
+    finaleAllocs = gAllocs;
   }
   if (gTrace) PrintAllocationSites();
   state.counters["frames"] = counted;
+  state.counters["bursts"] = bursts;
+  state.counters["allocs"] = static_cast<double>(allocs);
   state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocs) / counted : 0;
   state.counters["bytes_per_frame"] = counted ? static_cast<double>(bytes) / counted : 0;
+  state.counters["finale_allocs"] = static_cast<double>(finaleAllocs);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Frames from a swipe's recognition (its "swipe" event in the record) to the first frame
+// whose end shows the crowd moved: sideways for left and right (the crowd's x), a child
+// rising or sinking for up and down. Swipes are a finger's: a press, a drag of a fifth
+// of the screen over four frames, a release, 1.5 s apart, on the largest level.
+void BM_SwipeToMotion(benchmark::State& state) {
+  constexpr int kWarmUpFrames = 120, kGapFrames = 90, kDragFrames = 4, kWatchFrames = 30;
+  int scene = 0;
+  if (!Prepare(state, scene)) return;
+  std::vector<int> lags;
+  for (auto _ : state) {
+    Run run(scene);
+    if (!run.ok) {
+      state.SkipWithError(run.error.c_str());
+      return;
+    }
+    for (int f = 0; f < kWarmUpFrames; ++f) run.game.Frame(kFrame);
+    engine::Engine& e = run.game.eng();
+    const engine::Vector2 dirs[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+    for (int k = 0; k < 4; ++k)
+      for (const engine::Vector2& dir : dirs) {
+        Crowd* crowd = e.FindObjectOfType<Crowd>();
+        if (!crowd || run.Ended()) break;
+        // Where the crowd stands, seen at the end of each frame.
+        auto pose = [&] {
+          std::vector<float> p{crowd->transform().position().x};
+          for (const Child* c : crowd->Childs())
+            if (c) p.push_back(c->transform().localPosition().y);
+          return p;
+        };
+        const size_t seen = e.events.events().size();
+        const engine::Vector2 from = e.screenSize * 0.5f, span = dir * e.screenSize * 0.2f;
+        long recognised = -1, moved = -1;
+        std::vector<float> prev = pose(), atSwipe;
+        for (int f = 0; f < kDragFrames + 2 + kWatchFrames && moved < 0; ++f) {
+          if (f == 0) e.pointerInput.Press(from);
+          else if (f <= kDragFrames) e.pointerInput.Drag(from + span * (static_cast<float>(f) / kDragFrames));
+          else if (f == kDragFrames + 1) e.pointerInput.Release();
+          const long frame = e.time.frameCount;
+          run.game.Frame(kFrame);
+          std::vector<float> now = pose();
+          if (recognised < 0)
+            for (size_t i = seen; i < e.events.events().size(); ++i)
+              if (e.events.events()[i].type == "swipe") {
+                recognised = e.events.events()[i].frame;
+                atSwipe = prev;  // the crowd as it stood before the recognising frame
+              }
+          if (recognised >= 0 && now.size() == atSwipe.size() && now != atSwipe) moved = frame;
+          prev = std::move(now);
+        }
+        // A swipe the crowd may not carry out (a blocked lane, a full floor) moves nothing.
+        if (recognised >= 0 && moved >= 0) lags.push_back(static_cast<int>(moved - recognised));
+        for (int f = 0; f < kGapFrames; ++f) run.game.Frame(kFrame);
+      }
+  }
+  double sum = 0;
+  int worst = 0;
+  for (int l : lags) {
+    sum += l;
+    worst = std::max(worst, l);
+  }
+  state.counters["swipes"] = static_cast<double>(lags.size());
+  state.counters["worst_frames"] = worst;
+  state.counters["mean_frames"] = lags.empty() ? 0 : sum / static_cast<double>(lags.size());
+}
+BENCHMARK(BM_SwipeToMotion)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Loading the largest level over an open one, as the win screen's button does: parse,
 // build, designer checks and Awake.

@@ -122,6 +122,11 @@ add_dependencies(parade_web web_page)
 target_compile_options(web_bullet PRIVATE -ffp-contract=off)
 target_compile_options(web_game PRIVATE -ffp-contract=off)
 target_compile_options(parade_web PRIVATE -ffp-contract=off)
+# ...and the desktop's trigonometric functions, which are musl's like the browser's C
+# library, compiled from the same files on both (cmake/portable_math.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/portable_math.cmake")
+# Their objects go straight into each program, ahead of the C library's own.
+target_sources(parade_web PRIVATE $<TARGET_OBJECTS:parade_math>)
 
 # The headless runner for Node: the same `parade` command line as the desktop's
 # renderer-less build (simulate, validate), reading and writing the host's files
@@ -131,6 +136,7 @@ if(EXISTS "${PARADE_WEB_SYSTEM_INCLUDE}/CLI/CLI.hpp")
   add_executable(parade_node "${PARADE_ROOT}/src/app/Main.cpp")
   target_compile_options(parade_node PRIVATE -Wall -Wextra -ffp-contract=off -fexceptions)
   target_link_libraries(parade_node PRIVATE web_game)
+  target_sources(parade_node PRIVATE $<TARGET_OBJECTS:parade_math>)
   set_target_properties(parade_node PROPERTIES
     OUTPUT_NAME parade-node SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(parade_node PRIVATE

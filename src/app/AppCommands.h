@@ -12,6 +12,7 @@ struct PlayOptions {
   int width = 540, height = 960;
   std::string font;
   bool autoplay = false;
+  int quitAfterFrames = 0;  // > 0: quit once that many frames were presented (launch timing)
   bool watch = false;  // reload the open level when a content file changes
 };
 

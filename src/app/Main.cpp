@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--font", play.font, "font file for the interface");
   playCmd->add_flag("--autoplay", play.autoplay, "let the bot play (demo mode)");
   playCmd->add_option("--reports", play.game.reportsFile, "append the level reports to FILE as JSON lines");
+  playCmd->add_option("--quit-after-frames", play.quitAfterFrames,
+                      "quit after N presented frames, saying when the first one was (launch timing)");
   playCmd->add_flag("--watch", play.watch, "reload the open level when a file of the content folder changes");
 
   CLI::App* simCmd = cli.add_subcommand("simulate", "run the game headless and print a JSON report");

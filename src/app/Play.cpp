@@ -177,6 +177,7 @@ int RunPlay(const PlayOptions& o) {
   int titledScene = -1;
   // The scene's resolution follows the frame time, as in the browser.
   render::DynamicResolution resolution;
+  int presented = 0;
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 frameTicks = static_cast<Uint64>(static_cast<double>(freq) * kFrameSeconds);
@@ -240,6 +241,11 @@ int RunPlay(const PlayOptions& o) {
     }
     renderer.Render(eng, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     context.Swap();
+    if (o.quitAfterFrames > 0) {
+      // Launch timing: the line goes out as soon as the first frame is on screen.
+      if (++presented == 1) std::cout << "parade: first frame presented" << std::endl;
+      if (presented >= o.quitAfterFrames) running = false;
+    }
     // Vsync paces most screens; the sleep covers the rest (and faster refresh rates).
     SleepUntil(start + frameTicks);
   }

@@ -2,6 +2,8 @@
 // decoy gifts for a bomb.
 #include "characters/SantaBag.h"
 
+#include <algorithm>
+
 #include "characters/Santa.h"
 #include "flow/Utils.h"
 #include "level_objects/Gift.h"
@@ -14,6 +16,10 @@ using engine::Vector3;
 namespace {
 constexpr float kDecoyLifetime = 0.5f;  // seconds of real time
 constexpr float kExplosionRadius = 3;
+// Decoys built with the level: two bursts' worth (a second bomb may come within a
+// decoy's lifetime), at most this many a burst whatever the designer asks.
+constexpr int kPooledBursts = 2;
+constexpr int kMaxPooledPerBurst = 16;
 
 // A value between a lower bound in [-1, -0.5] and an upper one in [0.5, 1].
 float DrawOffset(engine::Random& random) {
@@ -22,6 +28,12 @@ float DrawOffset(engine::Random& random) {
   return random.Range(low, high);
 }
 }  // namespace
+
+void SantaBag::Awake() {
+  if (!giftToSpawnWhenTakeBomb) return;
+  const int perBurst = std::clamp(maxGiftSpawnCountOnHit - 1, 0, kMaxPooledPerBurst);
+  engine::Eng().FillPool(*giftToSpawnWhenTakeBomb, kPooledBursts * perBurst);
+}
 
 void SantaBag::Init(Santa* santa) {
   _santa = santa;
@@ -66,6 +78,7 @@ void SantaBag::BombReachBag() {
     const Vector3 p = transform().position();
     body->AddExplosionForce(explosionForce, Vector3(p.x - dx, p.y - 1, p.z - dz), kExplosionRadius,
                             upwardsModifier, engine::ForceMode::Force);
-    engine::tw::DelayedCall(kDecoyLifetime, [decoy] { decoy->SetActive(false); }).SetLink(decoy);
+    // Hidden, it goes back to the pool for a later burst.
+    engine::tw::DelayedCall(kDecoyLifetime, [decoy] { decoy->engine().ReturnToPool(decoy); }).SetLink(decoy);
   }
 }

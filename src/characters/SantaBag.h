@@ -35,6 +35,7 @@ class SantaBag : public engine::Component {
   engine::Vector3 _startLocalScale{1, 1, 1};
 
   engine::Transform* BagEnterPosition() const { return bagEnterPosition; }
+  void Awake() override;
   void Init(Santa* santa);
   void MoveToIdlePositionOnCrowd(float duration);
   void GiftReachBag();

@@ -16,6 +16,10 @@ void StoreShelf::Start() {
       SpawnGifts(giftParentFirstFloor, 0, engine::Eng().random.Range(0, templates));
     if (giftParentSecondFloor && spawnOnSecondFloor)
       SpawnGifts(giftParentSecondFloor, 1, engine::Eng().random.Range(0, templates));
+    // The rows' hearts are built now, with the level: emptying a row builds nothing.
+    if (heartToSpawn)
+      engine::Eng().FillPool(*heartToSpawn, (giftParentFirstFloor && spawnOnFirstFloor ? 1 : 0) +
+                                                (giftParentSecondFloor && spawnOnSecondFloor ? 1 : 0));
   } else {
     // Nothing to take here: Santa never reaches toward this shelf.
     santaInteractHand = ::SantaInteractHand::None;

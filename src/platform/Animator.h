@@ -41,6 +41,13 @@ struct AnimatorController {
 // even while the game keeps writing parameters.
 class Animator : public Component {
  public:
+  // Room for every parameter and layer a character uses, so that setting one for the
+  // first time in the middle of a level allocates nothing.
+  Animator() {
+    params_.reserve(16);
+    layerWeights_.reserve(4);
+    poseWeights_.reserve(4);
+  }
   // Fixed 32-bit hash (FNV-1a) of a parameter name; compute once per class.
   static int StringToHash(std::string_view name);
 

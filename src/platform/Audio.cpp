@@ -72,14 +72,16 @@ bool Audio::Play(std::string_view name, float pitch) {
   e->lastFrame = frame_;
   Mixer::Started s = mixer_.Start(e->buffer, pitch);
   if (events_.enabled()) {
-    std::vector<std::pair<std::string, EventValue>> fields{{"name", e->name}};
-    if (pitch != 1.0f) fields.emplace_back("pitch", static_cast<double>(pitch));
+    // name, then pitch, voice and stolen when they apply: four at most.
+    EventArg fields[Event::kMaxFields] = {{"name", e->name}, {"pitch", 0.0}, {"voice", 0}, {"stolen", ""}};
+    size_t n = 1;
+    if (pitch != 1.0f) fields[n++] = EventArg("pitch", static_cast<double>(pitch));
     if (s.stolen) {
-      fields.emplace_back("voice", s.voice);
+      fields[n++] = EventArg("voice", s.voice);
       for (const Entry& old : bank_)
-        if (&old.buffer == s.stolen) fields.emplace_back("stolen", old.name);
+        if (&old.buffer == s.stolen && n < Event::kMaxFields) fields[n++] = EventArg("stolen", old.name);
     }
-    events_.Emit("sound", std::move(fields));
+    events_.Emit("sound", std::span<const EventArg>(fields, n));
   }
   return true;
 }

@@ -127,6 +127,13 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunStarts() {
+  // A component becomes ready to start only when it is added, woken or enabled, or an
+  // object is activated or re-parented; with none of these since the last pass began,
+  // that pass left nothing ready.
+  const uint64_t activation = GameObject::sActivationGeneration;
+  if (activation == startsSeenActivation_ && startChanges_ == startsSeenChanges_) return;
+  startsSeenActivation_ = activation;
+  startsSeenChanges_ = startChanges_;
   // Index loop: a Start may create components, which join the end of the list.
   bool startedAny = false;
   for (size_t i = 0; i < unstarted_.size(); ++i) {
@@ -215,10 +222,11 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
       sib.erase(std::remove(sib.begin(), sib.end(), &g->transform_), sib.end());
     }
   }
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return c->destroyed_; }),
-                    components_.end());
+  auto gone = [](Component* c) { return c->destroyed_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  for (TypeList& l : typeLists_) l.items.erase(std::remove_if(l.items.begin(), l.items.end(), gone), l.items.end());
   CompactLists();
+  ForgetDestroyedPooled();
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [](GameObject* g) { return g->destroyed_; }),
                       destroyQueue_.end());
@@ -227,8 +235,19 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
                  objects_.end());
 }
 
+const std::vector<Component*>& Engine::ListOf(const std::type_info& type, bool (*matches)(Component*)) const {
+  TypeList list{&type, matches, {}};
+  for (Component* c : components_)
+    if (matches(c)) list.items.push_back(c);
+  typeLists_.push_back(std::move(list));
+  return typeLists_.back().items;
+}
+
 void Engine::RegisterComponent(Component* c) {
+  ++startChanges_;
   components_.push_back(c);
+  for (TypeList& l : typeLists_)
+    if (l.matches(c)) l.items.push_back(c);
   unstarted_.push_back(c);
   updaters_.push_back(c);
   lateUpdaters_.push_back(c);
@@ -237,6 +256,7 @@ void Engine::RegisterComponent(Component* c) {
 void Engine::AwakeIfReady(Component& c) {
   if (c.destroyed_ || c.awoken_ || !c.gameObject().activeInHierarchy()) return;
   c.awoken_ = true;
+  ++startChanges_;
   c.Awake();
   if (!c.destroyed_ && c.isActiveAndEnabled() && !c.lastActive_) {
     c.lastActive_ = true;
@@ -246,7 +266,14 @@ void Engine::AwakeIfReady(Component& c) {
 
 void Engine::OnActivationChanged(GameObject& go) {
   if (building()) return;
-  std::vector<Transform*> stack{&go.transform()};
+  if (activationStacks_.size() <= activationDepth_) activationStacks_.resize(activationDepth_ + 1);
+  std::vector<Transform*>& stack = activationStacks_[activationDepth_++];
+  struct Leave {
+    size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activationDepth_};
+  stack.clear();
+  stack.push_back(&go.transform());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -265,6 +292,7 @@ void Engine::OnActivationChanged(GameObject& go) {
 }
 
 void Engine::NotifyEnabledChanged(Component& c) {
+  ++startChanges_;
   if (!c.awoken_ || c.destroyed_) return;
   bool active = c.isActiveAndEnabled();
   if (active == c.lastActive_) return;
@@ -283,11 +311,15 @@ void Engine::EndBuild(const std::vector<GameObject*>& created) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  for (Pool& p : pools_)
+    if (p.prefab == &prefab) return Serve(p, parent, nullptr, nullptr);
   return Build(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
+  for (Pool& p : pools_)
+    if (p.prefab == &prefab) return Serve(p, parent, &position, &rotation);
   return Build(prefab, parent, &position, &rotation);
 }
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <deque>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -56,18 +59,28 @@ class Engine {
   GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                           Transform* parent = nullptr);
 
+  // --- object pools ---
+  // Builds `count` instances of `prefab` now (at load), inactive at the world root, for
+  // Instantiate to serve instead of building. A served instance wakes on its first
+  // serve only; every serve puts its objects back in the template's pose and activity,
+  // enables it and starts it again (Start before its next Update). An empty pool builds.
+  void FillPool(const Prefab& prefab, int count);
+  // Hands an instance back once the game is done with it: it is deactivated and may be
+  // served again. An object from no pool is only deactivated.
+  void ReturnToPool(GameObject* go);
+  // Instances of `prefab` ready to be served.
+  int PooledFree(const Prefab& prefab) const;
+
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : components_)
-      if (!c->destroyed_ && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (Component* c : ComponentsOf<T>())
+      if (!c->destroyed_ && c->gameObject().activeInHierarchy()) return Cast<T>(c);
     return nullptr;
   }
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out) const {
-    for (Component* c : components_)
-      if (!c->destroyed_ && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : ComponentsOf<T>())
+      if (!c->destroyed_ && c->gameObject().activeInHierarchy()) out.push_back(Cast<T>(c));
   }
   // First active object with this name, or a path "Root/Child".
   GameObject* FindObject(std::string_view nameOrPath) const;
@@ -128,6 +141,51 @@ class Engine {
   void NotifyEnabledChanged(Component& c);
 
  private:
+  // Components of one type (subtypes included), in creation order: the lookups above
+  // walk these instead of casting every component. Built at the first lookup of the
+  // type, kept up to date as components come and go.
+  struct TypeList {
+    const std::type_info* type;
+    bool (*matches)(Component*);
+    std::vector<Component*> items;
+  };
+  template <class T>
+  static bool Matches(Component* c) {
+    return dynamic_cast<T*>(c) != nullptr;
+  }
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
+  template <class T>
+  const std::vector<Component*>& ComponentsOf() const {
+    for (const TypeList& l : typeLists_)
+      if (*l.type == typeid(T)) return l.items;
+    return ListOf(typeid(T), &Matches<T>);
+  }
+  const std::vector<Component*>& ListOf(const std::type_info& type, bool (*matches)(Component*)) const;
+
+  struct PooledPose {
+    Transform* transform;
+    Transform* parent;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool active;
+  };
+  struct PoolEntry {
+    GameObject* root;
+    std::vector<PooledPose> poses;  // the instance's objects as built, root first
+    bool free;
+  };
+  struct Pool {
+    const Prefab* prefab;
+    std::vector<PoolEntry> entries;
+  };
+  GameObject* Serve(Pool& pool, Transform* parent, const Vector3* position, const Quaternion* rotation);
+  void ForgetDestroyedPooled();
+
   void RunStarts();
   void CompactLists();
   GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position,
@@ -139,13 +197,22 @@ class Engine {
   Content* content_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  mutable std::deque<TypeList> typeLists_;  // a deque: lists never move as types are added
   // Subsets of components_, in creation order: those not yet started, and those whose
   // Update or LateUpdate may do work. Compacted at the end of a frame.
   std::vector<Component*> unstarted_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   bool listsDirty_ = false;
+  // RunStarts skips its pass while neither of these moved since the last one began.
+  uint64_t startChanges_ = 0;
+  uint64_t startsSeenActivation_ = 0, startsSeenChanges_ = ~uint64_t{0};
   std::vector<GameObject*> destroyQueue_;
+  std::vector<Pool> pools_;
+  // OnActivationChanged's walk stacks, one per nesting depth (an OnEnable may activate
+  // more), kept so that switching objects on and off allocates nothing.
+  std::vector<std::vector<Transform*>> activationStacks_;
+  size_t activationDepth_ = 0;
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::string loadError_;
@@ -165,8 +232,6 @@ inline Engine& Eng() { return Engine::Current(); }
 inline void LogInfo(std::string_view t) { Eng().log.Write(LogLevel::Info, t); }
 inline void LogWarning(std::string_view t) { Eng().log.Write(LogLevel::Warning, t); }
 inline void LogError(std::string_view t) { Eng().log.Write(LogLevel::Error, t); }
-inline void Emit(std::string type, std::vector<std::pair<std::string, EventValue>> fields = {}) {
-  Eng().events.Emit(std::move(type), std::move(fields));
-}
+inline void Emit(const char* type, std::initializer_list<EventArg> fields = {}) { Eng().events.Emit(type, fields); }
 
 }  // namespace engine

@@ -6,18 +6,21 @@
 
 namespace engine {
 
-PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+PhysicsWorld::Impl::Bullet::Bullet() {
   dynamics.setGravity(btVector3(0, -9.81f, 0));
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &groundShape);
   ground = std::make_unique<btRigidBody>(info);
   dynamics.addRigidBody(ground.get(), kGroupGround, kGroupDynamic);
 }
 
+PhysicsWorld::Impl::Bullet::~Bullet() { dynamics.removeRigidBody(ground.get()); }
+
+PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {}
+
 PhysicsWorld::Impl::~Impl() {
   // Bodies and colliders may outlive the world (the engine frees objects last).
   DetachBodies();
   ReleaseColliders();
-  dynamics.removeRigidBody(ground.get());
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}

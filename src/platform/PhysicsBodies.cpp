@@ -154,7 +154,7 @@ struct Rigidbody::Impl {
   void AddToWorld(bool resetVelocity) {
     if (inWorld || !body || !world) return;
     PoseFromTransform(resetVelocity);
-    world->dynamics.addRigidBody(body.get(), kGroupDynamic, kGroupGround | kGroupDynamic);
+    world->Dynamics().addRigidBody(body.get(), kGroupDynamic, kGroupGround | kGroupDynamic);
     if (!owner.useGravity) body->setGravity(btVector3(0, 0, 0));
     body->activate(true);
     inWorld = true;
@@ -162,7 +162,7 @@ struct Rigidbody::Impl {
   }
   void RemoveFromWorld() {
     if (!inWorld) return;
-    world->dynamics.removeRigidBody(body.get());
+    world->Dynamics().removeRigidBody(body.get());
     inWorld = false;
     --world->simulated;
   }
@@ -242,12 +242,15 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody::Impl* b) {
 
 void PhysicsWorld::Impl::StepBodies(float dt) {
   for (Rigidbody::Impl* b : bodies) {
+    // Most bodies are kinematic and stay out of Bullet: settings written while kinematic
+    // are applied when the body turns dynamic, so there is nothing to do until then.
+    if (!b->inWorld && b->applied && b->appliedKinematic && b->owner.isKinematic) continue;
     b->Reconcile();
     b->BeforeStep();
   }
   if (simulated == 0) return;
   // One Bullet step of exactly the fixed step: runs stay reproducible.
-  dynamics.stepSimulation(dt, 0, dt);
+  Dynamics().stepSimulation(dt, 0, dt);
   for (Rigidbody::Impl* b : bodies) b->AfterStep();
 }
 

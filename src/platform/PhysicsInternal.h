@@ -108,14 +108,26 @@ struct PhysicsWorld::Impl {
   }
   void DeliverTo(GameObject& go, const ContactEvent& ev, bool toA);
 
+  // Bullet's world with the ground plane, made when the first dynamic body joins:
+  // scratch engines (designer checks, validation) never pay for its pools.
+  struct Bullet {
+    Bullet();
+    ~Bullet();
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
+    std::unique_ptr<btRigidBody> ground;
+  };
+  btDiscreteDynamicsWorld& Dynamics() {
+    if (!bullet) bullet = std::make_unique<Bullet>();
+    return bullet->dynamics;
+  }
+
   Engine& engine;
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
-  btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
-  std::unique_ptr<btRigidBody> ground;
+  std::unique_ptr<Bullet> bullet;
   std::vector<Rigidbody::Impl*> bodies;
   // Object -> its (first) attached body, for the contact rules.
   std::unordered_map<const GameObject*, Rigidbody*> bodyOwners;

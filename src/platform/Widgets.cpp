@@ -178,7 +178,9 @@ Vector2 CanvasToScreen(Vector2 canvas, Vector2 screen) {
 }
 
 Button* ButtonAt(Engine& engine, Vector2 screenPixel) {
-  std::vector<Button*> buttons;
+  // Kept between calls: every press and release asks, and must allocate nothing.
+  static std::vector<Button*> buttons;
+  buttons.clear();
   engine.FindObjectsOfType<Button>(buttons);
   Vector2 p = ScreenToCanvas(screenPixel, engine.screenSize);
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)

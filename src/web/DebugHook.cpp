@@ -89,9 +89,9 @@ const char* ScreenName(const app::Game& game) {
 nlohmann::json EventJson(const engine::Event& e) {
   nlohmann::json j;
   j["frame"] = e.frame;
-  j["type"] = e.type;
+  j["type"] = std::string(e.type);
   for (const auto& field : e.fields)
-    std::visit([&](const auto& v) { j[field.first] = v; }, field.second);
+    std::visit([&](const auto& v) { j[std::string(field.first)] = v; }, field.second);
   return j;
 }
 

@@ -218,8 +218,13 @@ TEST_F(SmallLevel, TheSoundButtonStoresOffAndSilencesTheRestOfTheRun) {
   EXPECT_EQ(Peak(s, off, s.size()), 0) << "silence after it";
 
   // A second run from the same store starts silent, and the button brings sound back.
-  const json again = Simulate({*dir_, 1, "0.5 click soundButton\n1.0 click vibrationButton\n", false, 2, false, "", data});
+  const json again =
+      Simulate({*dir_, 1, "0.5 click soundButton\n1.0 click vibrationButton\n", false, 2, false, wav, data});
   ASSERT_FALSE(again.empty());
+  const std::vector<int16_t> before = WavSamples(wav);
+  const size_t on = static_cast<size_t>(Events(again, "click")[0]["frame"]) * kFrameSamples;
+  EXPECT_EQ(Peak(before, 0, on), 0) << "silent from the first frame";
+  EXPECT_GT(Peak(before, on, before.size()), 1000);
   EXPECT_EQ(again["settings"]["Sound"], 0);
   EXPECT_EQ(again["ui"]["soundIcon"], "on");
   const std::vector<json> sounds = Events(again, "sound");

@@ -178,7 +178,8 @@ int CharacterTest::Haptics(const std::string& strength) const {
 std::vector<engine::GameObject*> CharacterTest::GiftRoots() const {
   std::vector<engine::GameObject*> out;
   for (const auto& o : game_->eng().objects())
-    if (!o->isDestroyed() && !o->transform().parent() && o->GetComponent<Gift>()) out.push_back(o.get());
+    if (!o->isDestroyed() && o->activeSelf() && !o->transform().parent() && o->GetComponent<Gift>())
+      out.push_back(o.get());
   return out;
 }
 

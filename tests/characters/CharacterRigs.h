@@ -127,7 +127,8 @@ class CharacterTest : public SceneFixture {
   const engine::Prefab* Prefab(const std::string& name) { return game().content().FindPrefab(name); }
   // Haptic events of one strength ("light", "medium", "heavy").
   int Haptics(const std::string& strength) const;
-  // Live root objects that carry a Gift (thrown, dropped and decoy gifts).
+  // Active root objects that carry a Gift (thrown, dropped and decoy gifts; not the
+  // ones parked in a pool, nor hidden decoys).
   std::vector<engine::GameObject*> GiftRoots() const;
   // Steps frames until `done` holds or `seconds` pass; returns the seconds stepped.
   template <class F>

@@ -92,6 +92,29 @@ TEST_F(SantaBagTest, DefaultBoundsGiveThreeToFiveDecoysNeverSix) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(SantaBagTest, DecoysComeFromThePoolBuiltWithTheBagAndGoBackWhenHidden) {
+  SantaRig s = MakeRig(Prefab("Gift"));
+  const engine::Prefab& decoy = *Prefab("Gift");
+  EXPECT_EQ(eng().PooledFree(decoy), 10) << "two bursts of at most five with the default bounds";
+  const size_t objects = eng().objects().size();
+  auto before = GiftRoots();
+  s.bag->BombReachBag();
+  const auto first = NewGifts(before, GiftRoots());
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(eng().objects().size(), objects) << "a burst builds nothing";
+  StepSeconds(0.55f);
+  EXPECT_EQ(eng().PooledFree(decoy), 10);
+  // The next burst serves the same objects, each set up as a new decoy.
+  before = GiftRoots();
+  s.bag->BombReachBag();
+  for (engine::GameObject* d : NewGifts(before, GiftRoots())) {
+    EXPECT_NE(std::find(first.begin(), first.end(), d), first.end());
+    EXPECT_EQ(d->transform().parent(), nullptr);
+    EXPECT_FALSE(d->GetComponent<Gift>()->collider->gameObject().activeSelf());
+  }
+  EXPECT_EQ(eng().objects().size(), objects);
+}
+
 struct HideCase {
   const char* name;
   float timeScale;

@@ -26,12 +26,13 @@ class BombHeartTest : public LevelObjectFixture {
 
   // The interface root wired to a level manager that never starts (its object is
   // inactive), so only the heart counter is live.
-  void MakeHeartCounter() {
+  Modules::LevelManager* MakeHeartCounter() {
     GameObject* lmGo = Make("LevelManager");
     lmGo->SetActive(false);
     auto* lm = lmGo->AddComponent<Modules::LevelManager>();
     CanvasMain* canvas = Make("Canvas")->AddComponent<CanvasMain>();
     canvas->_levelManager = lm;
+    return lm;
   }
   Heart* SpawnHeart(Vector3 at) {
     GameObject* go = Spawn("Heart");
@@ -142,6 +143,28 @@ TEST_F(BombHeartTest, EveryHeartIsCountedOncePerFlight) {
   b->FlyToCounter();
   // A second call on a flying heart must not count it again.
   a->FlyToCounter();
+  StepSeconds(1.0f);
+  EXPECT_EQ(StoredHearts(), 2);
+  EXPECT_EQ(game().EventCount("heart-counted"), 2);
+}
+
+// The restart button while hearts fly (NEXT and a quit are in the app suite): each
+// released heart is stored once, before the kill of all tweens ends its flight; one
+// whose flight still ends later counts nothing more, and one never released is not
+// the player's.
+TEST_F(BombHeartTest, LeavingTheLevelStoresEachReleasedHeartOnce) {
+  Modules::LevelManager* lm = MakeHeartCounter();
+  Heart* flying = SpawnHeart(Vector3(0, 1, 0));
+  Heart* waiting = SpawnHeart(Vector3(1, 1, 0));  // a child's, in its 0.3 s before the flight
+  SpawnHeart(Vector3(2, 1, 0));                   // never released
+  flying->FlyToCounter();
+  waiting->Release();
+  StepSeconds(0.1f);
+  EXPECT_EQ(Heart::CountInFlight(eng()), 2);
+  lm->RestartGame();  // no GlobalManager here: only the crediting and the kill run
+  EXPECT_EQ(StoredHearts(), 2);
+  EXPECT_EQ(Heart::CountInFlight(eng()), 0);
+  waiting->FlyToCounter();
   StepSeconds(1.0f);
   EXPECT_EQ(StoredHearts(), 2);
   EXPECT_EQ(game().EventCount("heart-counted"), 2);

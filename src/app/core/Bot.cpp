@@ -61,6 +61,15 @@ struct Box {
 
 bool Overlap1(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
 
+// The last bounds of a few colliders, kept while neither their pose chain nor their
+// own values changed: most colliders the bot watches stand still.
+struct BoxMemo {
+  const engine::Collider* collider = nullptr;
+  uint64_t generation = 0;
+  Vector3 center{0}, half{0};
+  Box box;
+};
+
 // World-space bounds of a collider (box or sphere), through its object's full pose.
 Box WorldBox(const engine::Collider* c) {
   Box b;
@@ -68,6 +77,14 @@ Box WorldBox(const engine::Collider* c) {
   Vector3 half(0);
   if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) half = bc->size * 0.5f;
   else if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) half = Vector3(sc->radius);
+  static BoxMemo memo[256];
+  BoxMemo& m0 = memo[(reinterpret_cast<uintptr_t>(c) >> 4) & 255];
+  if (m0.collider == c && m0.center == c->center && m0.half == half && c->transform().ChainUnchangedSince(m0.generation))
+    return m0.box;
+  m0.collider = c;
+  m0.generation = engine::Transform::poseGeneration();
+  m0.center = c->center;
+  m0.half = half;
   const engine::Matrix4 m = c->transform().LocalToWorld();
   b.min = Vector3(1e9f);
   b.max = Vector3(-1e9f);
@@ -78,6 +95,7 @@ Box WorldBox(const engine::Collider* c) {
     b.max = glm::max(b.max, w);
   }
   b.valid = true;
+  m0.box = b;
   return b;
 }
 

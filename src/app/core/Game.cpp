@@ -11,6 +11,7 @@
 #include "app/core/ContentDir.h"
 #include "app/core/ScreenNotice.h"
 #include "flow/GameTypes.h"
+#include "flow/SoundManager.h"
 #include "flow/LevelManager.h"
 #include "platform/Haptics.h"
 #include "platform/Publisher.h"
@@ -89,6 +90,8 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   }
   e.settings.Open(settingsPath, &e.log);
   if (lock_.held()) e.settings.RemoveLeftoverTemporaries();
+  // The stored switch holds from the first frame, before any level has started.
+  e.audio().SetEnabled(Modules::SoundManager().LoadSoundStatus());
   if (!e.LoadSceneNow(o.bootScene, &error)) return false;
   int next = o.scene >= 0 ? o.scene : e.pendingScene();
   e.CancelPendingScene();

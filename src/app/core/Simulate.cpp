@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -128,6 +130,31 @@ bool LoadInputFile(const std::string& path, std::vector<engine::InputLine>& line
   return false;
 }
 
+// A fingerprint of the whole scene at the end of the run: every object's name, active
+// flag and world pose, bit for bit, in creation order. Two runs that agree on it agree
+// on every position the physics, the tweens and the seeded draws produced, which the
+// summary above does not show.
+std::string SceneDigest(const engine::Engine& e) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+  auto mix = [&h](const void* data, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const std::unique_ptr<engine::GameObject>& o : e.objects()) {
+    if (!o || o->isDestroyed()) continue;
+    mix(o->name().data(), o->name().size());
+    const unsigned char active = o->activeSelf() ? 1 : 0;
+    mix(&active, 1);
+    const engine::Vector3 p = o->transform().position();
+    const engine::Quaternion q = o->transform().rotation();
+    const float pose[7] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
+    mix(pose, sizeof pose);
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
 std::string ReportJson(Game& game, const std::string& outcome) {
   engine::Engine& e = game.eng();
   json j;
@@ -179,13 +206,14 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   ui["rects"] = WidgetRects(e);
   j["ui"] = ui;
   j["timeScale"] = e.time.timeScale;
+  j["digest"] = SceneDigest(e);
 
   json events = json::array();
   for (const engine::Event& ev : e.events.events()) {
     json o;
     o["frame"] = ev.frame;
-    o["type"] = ev.type;
-    for (auto& [k, v] : ev.fields) o[k] = ValueJson(v);
+    o["type"] = std::string(ev.type);
+    for (auto& [k, v] : ev.fields) o[std::string(k)] = ValueJson(v);
     events.push_back(std::move(o));
   }
   j["events"] = std::move(events);
