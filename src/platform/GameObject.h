@@ -14,7 +14,9 @@ namespace engine {
 class Engine;
 class GameObject;
 class Collider;
+class Rigidbody;
 struct ComponentType;
+struct BodyOwnerAccess;
 
 // Local pose of an object; world values are derived through the parent chain.
 class Transform {
@@ -225,6 +227,10 @@ class GameObject {
   bool destroyed_ = false;
   bool dontDestroy_ = false;
   bool loading_ = false;  // set while a scene or prefab is being built
+  // The first body attached on this object (kept by the physics world, which asks it
+  // for the contact rules): a field, so attaching a body allocates nothing.
+  friend struct BodyOwnerAccess;
+  Rigidbody* bodyOwner_ = nullptr;
 };
 
 template <class T>

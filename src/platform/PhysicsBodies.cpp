@@ -223,21 +223,21 @@ struct Rigidbody::Impl {
 
 void PhysicsWorld::Impl::AddBody(Rigidbody::Impl* b) {
   bodies.push_back(b);
-  bodyOwners.emplace(&b->owner.gameObject(), &b->owner);
+  Rigidbody*& owner = BodyOwnerAccess::owner(b->owner.gameObject());
+  if (!owner) owner = &b->owner;
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody::Impl* b) {
   bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end());
-  auto it = bodyOwners.find(&b->owner.gameObject());
-  if (it != bodyOwners.end() && it->second == &b->owner) {
-    bodyOwners.erase(it);
-    // A second body on the same object takes over.
-    for (Rigidbody::Impl* o : bodies)
-      if (&o->owner.gameObject() == &b->owner.gameObject()) {
-        bodyOwners.emplace(&o->owner.gameObject(), &o->owner);
-        break;
-      }
-  }
+  Rigidbody*& owner = BodyOwnerAccess::owner(b->owner.gameObject());
+  if (owner != &b->owner) return;
+  owner = nullptr;
+  // A second body on the same object takes over.
+  for (Rigidbody::Impl* o : bodies)
+    if (&o->owner.gameObject() == &b->owner.gameObject()) {
+      owner = &o->owner;
+      break;
+    }
 }
 
 void PhysicsWorld::Impl::StepBodies(float dt) {

@@ -126,13 +126,11 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(ColliderEntry& e) {
   if (e.bodyStamp != stamp) {
     e.bodyStamp = stamp;
     e.body = nullptr;
-    for (const Transform* t = &e.collider->transform(); t; t = t->parent()) {
-      auto it = bodyOwners.find(&t->gameObject());
-      if (it != bodyOwners.end()) {
-        e.body = it->second;
+    for (const Transform* t = &e.collider->transform(); t; t = t->parent())
+      if (Rigidbody* body = BodyOwnerAccess::owner(t->gameObject())) {
+        e.body = body;
         break;
       }
-    }
   }
   return e.body;
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -34,6 +33,12 @@ struct WorldShape {
 };
 
 inline bool LiveObject(const GameObject& go) { return go.activeInHierarchy() && !go.isDestroyed(); }
+
+// An object's (first) attached body, for the contact rules.
+struct BodyOwnerAccess {
+  static Rigidbody*& owner(GameObject& go) { return go.bodyOwner_; }
+  static Rigidbody* owner(const GameObject& go) { return go.bodyOwner_; }
+};
 
 // Reaches the collider's private membership fields from the world.
 struct ColliderAccess {
@@ -129,8 +134,7 @@ struct PhysicsWorld::Impl {
   Engine& engine;
   std::unique_ptr<Bullet> bullet;
   std::vector<Rigidbody::Impl*> bodies;
-  // Object -> its (first) attached body, for the contact rules.
-  std::unordered_map<const GameObject*, Rigidbody*> bodyOwners;
+
   int simulated = 0;  // bodies in the Bullet world
 
   std::vector<ColliderEntry> entries;

@@ -85,7 +85,8 @@ void Settings::SetAside(const std::string& problem) {
   }
   if (log_)
     log_->Write(LogLevel::Warning,
-                "settings file " + path_ + " " + problem + "; kept as " + aside + ", starting with empty settings");
+                "settings file " + Printable(path_) + " " + problem + "; kept as " + Printable(aside) +
+                    ", starting with empty settings");
   const size_t slash = aside.find_last_of('/');
   notice_ = "Saved progress was damaged; kept as " + aside.substr(slash + 1) + ". Starting afresh.";
 }
@@ -93,7 +94,7 @@ void Settings::SetAside(const std::string& problem) {
 // Nothing of this run is written over a file that could not be used.
 void Settings::LeaveInPlace(const std::string& problem) {
   if (log_)
-    log_->Write(LogLevel::Warning, "settings file " + path_ + " " + problem +
+    log_->Write(LogLevel::Warning, "settings file " + Printable(path_) + " " + problem +
                                        "; it is left as it is and this run's progress will not be saved");
   notice_ = "Saved progress could not be read; this game will not be saved.";
   path_.clear();
@@ -114,7 +115,7 @@ bool Settings::Save() {
   if (path_.empty()) return true;
   std::string cause;
   if (settings_file::WriteReplacing(path_, Serialize(values_), cause)) return true;
-  if (log_) log_->Write(LogLevel::Warning, "could not save settings: " + cause);
+  if (log_) log_->Write(LogLevel::Warning, "could not save settings: " + Printable(cause));
   return false;
 }
 

@@ -337,3 +337,22 @@ TEST(Runner, StoredProgressSetAsideIsShownOnScreenOnce) {
     EXPECT_EQ(app::ScreenNoticeText(game.eng()), "") << "the notice stays only a few seconds";
   }
 }
+
+// A data folder whose name is not UTF-8 (any bytes are a valid Linux name) reaches the
+// log through the settings warning; the report used to abort on it.
+TEST(Runner, ADataFolderNamedInBytesThatAreNotUtf8KeepsTheReportWhole) {
+  const std::string dir = TempDir() + "/bad\xff\x1b" "dir";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  Write(dir + "/settings.json", "{");
+  app::SimulateOptions o;
+  o.game.contentDir = FixtureContent();
+  o.game.dataDir = dir;
+  o.seconds = 0.1;
+  RunResult r = Simulate(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << r.out.substr(0, 300);
+  ASSERT_FALSE(j["log"].empty());
+  const std::string text = j["log"][0]["text"];
+  EXPECT_NE(text.find("bad\\xFF\\x1Bdir/settings.corrupt"), std::string::npos) << text;
+}

@@ -221,7 +221,9 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   for (const engine::LogLine& l : e.log.lines())
     log.push_back({{"frame", l.frame}, {"level", engine::LogLevelName(l.level)}, {"text", l.text}});
   j["log"] = std::move(log);
-  return j.dump(2);
+  // A name from outside (a data folder's path in a log line) may not be UTF-8: shown
+  // replaced rather than ending the run.
+  return j.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
 int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
