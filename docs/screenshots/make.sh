@@ -11,16 +11,20 @@ shot() {
   shift
   local data
   data=$(mktemp -d)
+  [ -n "${HEARTS:-}" ] && echo "{\"Hearts\": $HEARTS}" > "$data/settings.json"
   SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$parade" screenshot --size 540x960 --data-dir "$data" \
     --out "$out/$name" "$@"
   rm -rf "$data"
 }
 shot 01-level-start.png --scene 4 --at 1.0 --autoplay
 shot 02-shelves-santa-reaching.png --scene 4 --at 3.9 --autoplay
-shot 03-bomb-burst.png --scene 12 --at 11.8 --autoplay
+shot 03-bomb-burst.png --scene 12 --at 12.5 --autoplay
 shot 04-finish-gifts-in-the-air.png --scene 4 --at 27.2 --autoplay
 shot 05-win-screen.png --scene 4 --at 30 --autoplay
 shot 06-santa-falls.png --scene 7 --at 9.0 --input "$empty"
 shot 07-lose-screen.png --scene 7 --at 11 --input "$empty"
 shot 08-tutorial-hint.png --scene 1 --at 4.6
+# A long-time player's heart count: seven digits clear of the icons.
+HEARTS=1234560 shot 09-hearts-seven-digits.png --scene 4 --at 1.0 --autoplay
+HEARTS=1234560 shot 10-win-seven-digits.png --scene 4 --at 30 --autoplay
 rm -f "$empty"

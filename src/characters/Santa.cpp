@@ -170,7 +170,11 @@ void Santa::SantaHitPickableItem(IPickableItem* item) {
     if (Modules::ProgressLineManager* progress = level->ProgressLineManager()) progress->GiftCollected(1);
   Vibrations::LightVibration();
   const bool bomb = dynamic_cast<Bomb*>(item) != nullptr;
-  engine::Emit("pickup", {{"item", std::string(bomb ? "bomb" : "gift")}});
+  // Name and world x before the flight: tools tell from them which lane the item was in.
+  const auto* component = dynamic_cast<const engine::Component*>(item);
+  engine::Emit("pickup", {{"item", std::string(bomb ? "bomb" : "gift")},
+                          {"name", component ? component->gameObject().name() : std::string()},
+                          {"x", component ? static_cast<double>(component->transform().position().x) : 0.0}});
   if (bomb) {
     engine::Eng().audio().Play(Sounds::Bomb);
   } else {

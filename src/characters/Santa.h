@@ -69,6 +69,7 @@ class Santa : public engine::Component {
   engine::Transform* _t = nullptr;
   Crowd* _crowd = nullptr;
   engine::Sequence _levelLostSequence;
+  engine::Sequence _refusedBounce;  // the model's hop or dip after a refused floor change
   std::vector<IInteractArea*> _leftSantaInteractAreas;
   std::vector<IInteractArea*> _rightSantaInteractAreas;
   engine::Tween _leftHandMovement;
@@ -86,6 +87,8 @@ class Santa : public engine::Component {
   void FinalJumpToGround();
   void ThrowGiftToChild(Child* child);
   void JumpGroundLevelLost();
+  // A swipe up or down the crowd refused: a short hop (up) or dip of the drawn model.
+  void BounceOnRefusedFloorChange(bool up);
 
   // Named events for Santa's animation clips.
   void EnableLeftHandFX();

@@ -250,7 +250,10 @@ void Crowd::OnTriggerExit(engine::Collider& other) {
 
 void Crowd::SwipeUp() {
   // While Santa rides the second floor a swipe up has nothing to build.
-  if (!_canSwipeYUp || SantaPointFloor() == 1) return;
+  if (!_canSwipeYUp || SantaPointFloor() == 1) {
+    AnswerRefusedFloorChange(true);
+    return;
+  }
   if (_iTutorial) _iTutorial->SwipeUpIsDone();
   // floor(0.6 n), in integers so that no rounding can shift it.
   _currentMaxCountForFirstFloor = ChildCount() * 3 / 5;
@@ -258,10 +261,20 @@ void Crowd::SwipeUp() {
 }
 
 void Crowd::SwipeDown() {
-  if (!_canSwipeYDown) return;
+  if (!_canSwipeYDown) {
+    AnswerRefusedFloorChange(false);
+    return;
+  }
   if (_iTutorial) _iTutorial->SwipeDownIsDone();
   _currentMaxCountForFirstFloor = static_cast<int>(_childPoints->size()) / 2;
-  if (SantaPointFloor() != 0) CrowdReordering().ReorderChildsMinusOneChild();
+  const bool wasUp = SantaPointFloor() != 0;
+  if (wasUp) CrowdReordering().ReorderChildsMinusOneChild();
+  // Already down, or more children than the first floor holds: Santa stays where he is.
+  if (!wasUp || SantaPointFloor() != 0) AnswerRefusedFloorChange(false);
+}
+
+void Crowd::AnswerRefusedFloorChange(bool up) {
+  if (_withSanta && _santa) _santa->BounceOnRefusedFloorChange(up);
 }
 
 // ---------------------------------------------------------------- lateral swipes

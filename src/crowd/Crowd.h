@@ -138,6 +138,8 @@ class Crowd : public engine::Component {
   void CrowdLostAllChildren();
   bool CheckIfAnyoneLeftOnSecondFloor() const;
   int CountOnFloor(bool secondFloor) const;
+  // A refused swipe up or down: Santa's model hops or dips, nothing else changes.
+  void AnswerRefusedFloorChange(bool up);
 
   // Finale.
   void MoveToFinalPoint(::Final* final);

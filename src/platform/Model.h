@@ -13,6 +13,9 @@ class Model : public Component {
   Vector3 color{1, 1, 1};
   int variant = 0;           // skin or design index
   bool castShadow = true;
+  // Drawn this far from the object, in its local units: a purely visual nudge that
+  // moves no transform, collider or contact.
+  Vector3 offset{0, 0, 0};
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "characters/Santa.h"
 #include "platform/Animator.h"
@@ -111,7 +112,7 @@ CharacterPose SceneCollector::PoseOf(const engine::Model& m, CharacterKind kind)
 
 void SceneCollector::AddModel(const engine::Model& m) {
   const engine::Transform& t = m.transform();
-  glm::mat4 world = t.LocalToWorld();
+  glm::mat4 world = glm::translate(t.LocalToWorld(), m.offset);
   glm::vec3 pos(world[3]);
   if (!IsLongStrip(m.mesh)) {
     // Behind the camera or lost in the fog: not worth its instances.

@@ -22,6 +22,7 @@
 #include "level_objects/Gift.h"
 #include "platform/Content.h"
 #include "platform/Input.h"
+#include "platform/Model.h"
 #include "platform/Physics.h"
 #include "support/SceneFixture.h"
 #include "ui/Tutorial01.h"
@@ -440,5 +441,82 @@ TEST(DoneCrowd, TwoSwipesAThirdOfASecondApartAreBothTaken) {
       if (e["frame"].get<long>() > 60) floors.push_back(e["floor"].get<int>());
     EXPECT_EQ(lanes, c.lanes);
     EXPECT_EQ(floors, c.floors);
+  }
+}
+
+// Tools tell from a pickup which lane the item was in: its object name and world x.
+TEST(DoneFlow, PickupEventsNameTheItemAndItsWorldX) {
+  const std::vector<int> plain = PlainLevels();
+  ASSERT_FALSE(plain.empty());
+  // Over to the left shelves once Santa rides: the first pickups are theirs.
+  const json j = Simulate(plain.front(), 6, "", "2.0 swipe left\n");
+  const std::vector<json> pickups = Events(j, "pickup");
+  ASSERT_FALSE(pickups.empty());
+  for (const json& p : pickups) {
+    ASSERT_TRUE(p.contains("name") && p["name"].is_string()) << p;
+    EXPECT_FALSE(p["name"].get<std::string>().empty()) << p;
+    ASSERT_TRUE(p.contains("x") && p["x"].is_number()) << p;
+  }
+  EXPECT_NEAR(pickups.front()["x"].get<double>(), -4.0, 0.5) << pickups.front();
+}
+
+// A refused swipe up or down answers with a short hop or dip of Santa's model, which
+// moves nothing else: the same run without the refused swipe ends in the same state.
+TEST(DoneCrowd, ARefusedFloorChangeBouncesSantasModelAndChangesNothingElse) {
+  const std::vector<int> plain = PlainLevels();
+  ASSERT_FALSE(plain.empty());
+  const int level = plain.front();
+  struct Case {
+    const char* what;
+    std::string before;  // the swipes that are taken
+    double refusedAt;
+    const char* refused;
+    bool up;
+  };
+  const Case cases[] = {
+      {"up while Santa rides the upper seat", "2.0 swipe up\n", 2.6, "up", true},
+      {"down while he rides the lower seat", "", 2.0, "down", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto finalState = [&](const std::string& input, float& lowest, float& highest, long& settledFrame) {
+      LiveRun run(level, input);
+      EXPECT_TRUE(run.booted());
+      lowest = highest = 0;
+      settledFrame = -1;
+      for (int f = 0; f < 200; ++f) {
+        run.Frame();
+        Santa* santa = run.eng().FindObjectOfType<Santa>();
+        const float y = santa->gameObject().GetComponent<engine::Model>()->offset.y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        if (y != 0) settledFrame = -1;
+        else if (settledFrame < 0 && (lowest != 0 || highest != 0)) settledFrame = run.last();
+      }
+      Crowd* crowd = run.crowd();
+      const engine::Vector3 s = run.eng().FindObjectOfType<Santa>()->transform().position();
+      return std::vector<double>{crowd->transform().position().x, crowd->transform().position().z,
+                                 static_cast<double>(crowd->FirstFloorCount()),
+                                 static_cast<double>(crowd->SecondFloorCount()),
+                                 static_cast<double>(crowd->SantaPointFloor()), s.x, s.y, s.z};
+    };
+    float lo = 0, hi = 0, quietLo = 0, quietHi = 0;
+    long settled = -1, quietSettled = -1;
+    const std::vector<double> bounced =
+        finalState(c.before + Seconds(c.refusedAt) + " swipe " + c.refused + "\n", lo, hi, settled);
+    const std::vector<double> quiet = finalState(c.before, quietLo, quietHi, quietSettled);
+    EXPECT_EQ(bounced, quiet);
+    EXPECT_EQ(quietLo, 0.0f);
+    EXPECT_EQ(quietHi, 0.0f);
+    if (c.up) {
+      EXPECT_GT(hi, 0.1f);
+      EXPECT_EQ(lo, 0.0f);
+    } else {
+      EXPECT_LT(lo, -0.05f);
+      EXPECT_EQ(hi, 0.0f);
+    }
+    // Back in place within a quarter of a second of the swipe.
+    ASSERT_GE(settled, 0) << "the model never came back";
+    EXPECT_LE(static_cast<double>(settled) / 60.0, c.refusedAt + 0.3);
   }
 }

@@ -372,3 +372,54 @@ TEST(Validate, FailsABootstrapWithoutAnActiveGlobalManager) {
     levels_test::RemoveContent(dir);
   }
 }
+
+// The heart counters are read for weeks of play: up to seven digits the number must
+// keep clear of its heart icon and of its neighbours, on the reference screen and on a
+// taller phone (from four digits the win screen's number ran into its icon).
+TEST(LevelSet, HeartCountersStayClearOfTheirIconsUpToSevenDigits) {
+  auto overlap = [](const engine::PixelRect& a, const engine::PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  auto inside = [](const engine::PixelRect& a, const engine::PixelRect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+  };
+  const engine::Vector2 screens[] = {{1080, 1920}, {1080, 2340}};
+  for (const engine::Vector2& screen : screens) {
+    for (const int count : {7, 123, 12345, 1234567}) {
+      SCOPED_TRACE(std::to_string(count) + " on " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                   std::to_string(static_cast<int>(screen.y)));
+      TestGame g;
+      ASSERT_EQ(g.LoadContentScene(4), "");
+      engine::Engine& e = g.eng();
+      e.screenSize = screen;
+      engine::GameObject* canvas = e.FindObject("CanvasMain");
+      ASSERT_NE(canvas, nullptr);
+      auto rect = [&](const char* path) {
+        engine::Transform* t = canvas->transform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        engine::Widget* w = t ? t->gameObject().GetComponent<engine::Widget>() : nullptr;
+        EXPECT_NE(w, nullptr) << path;
+        return w ? w->ScreenRect() : engine::PixelRect{};
+      };
+      auto* inGame = e.FindObjectOfType<UI::InGameUI>();
+      auto* win = e.FindObjectOfType<WinUI>();
+      ASSERT_TRUE(inGame && win);
+      inGame->SetProgressText("Level 100");
+      inGame->SetHeartsCount(false, count);
+      win->ShowWinUI(count);
+      ASSERT_EQ(inGame->HeartsText(), std::to_string(count));
+
+      const engine::PixelRect text = rect("InGameUI/Root/HeartsText");
+      EXPECT_FALSE(overlap(text, rect("InGameUI/Root/HeartIcon")));
+      EXPECT_FALSE(overlap(text, rect("InGameUI/Root/LevelText")));
+      EXPECT_FALSE(overlap(text, rect("InGameUI/Root/ProgressBar")));
+      EXPECT_TRUE(inside(text, engine::PixelRect{0, 0, screen.x, screen.y}));
+
+      const engine::PixelRect won = rect("WinUI/Root/HeartsText");
+      EXPECT_FALSE(overlap(won, rect("WinUI/Root/HeartIcon")));
+      EXPECT_FALSE(overlap(won, rect("WinUI/Root/Title")));
+      EXPECT_FALSE(overlap(won, rect("WinUI/Root/nextLevelButton")));
+      EXPECT_TRUE(inside(won, rect("WinUI/Root/Panel")));
+    }
+  }
+}

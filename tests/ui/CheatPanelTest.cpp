@@ -87,3 +87,33 @@ TEST_F(FingerOverlay, FingerSitsUnderThePointerOnASmallerScreen) {
   ASSERT_TRUE(Shown());
   EXPECT_EQ(At(), Vector3(540, 960, 0));
 }
+
+// On any screen the drawn finger is centred under the touch: the press is a screen
+// pixel, the finger a widget on the fitted canvas.
+TEST_F(FingerOverlay, FingerIsDrawnUnderTheTouchOnAnyScreen) {
+  auto* image = finger_->AddComponent<engine::Image>();
+  image->size = Vector2(140, 140);
+  struct Case {
+    Vector2 screen, press;
+  };
+  const Case cases[] = {
+      {{540, 960}, {270, 480}},     // half the reference canvas
+      {{1080, 2340}, {980, 2200}},  // a tall phone: the canvas is fitted by its width
+      {{1170, 2532}, {60, 90}},     // another phone, near a corner
+      {{1920, 1080}, {1500, 300}},  // a landscape window
+  };
+  Step(1);
+  toggle_->Press();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    eng().screenSize = c.screen;
+    eng().pointerInput.Press(c.press);
+    Step(1);
+    ASSERT_TRUE(Shown());
+    const engine::PixelRect r = image->ScreenRect();
+    EXPECT_NEAR(r.x + 0.5f * r.w, c.press.x, 0.5f);
+    EXPECT_NEAR(r.y + 0.5f * r.h, c.press.y, 0.5f);
+    eng().pointerInput.Release();
+    Step(1);
+  }
+}

@@ -14,6 +14,8 @@
 #include "app/core/ContentDir.h"
 #include "app/core/Game.h"
 #include "app/core/HumanRuns.h"
+#include "app/core/HumanScript.h"
+#include "app/core/InputPlayer.h"
 #include "app/core/RoadChecks.h"
 #include "crowd/Crowd.h"
 #include "flow/GlobalManager.h"
@@ -72,6 +74,11 @@ struct LevelRow {
   // The road checks: a refusal stops the level before it is played.
   std::vector<road::Finding> findings;
   bool refused = false;
+  std::vector<engine::Event> swipes;  // as the detector recognised them
+  // The scripted player's run of the same level (the bot's swipes, quick doubles).
+  std::string scripted;
+  int doubles = 0;
+  bool scriptedWon = false;
 };
 
 int CountHints(Game& game) {
@@ -85,8 +92,10 @@ int CountHints(Game& game) {
 }
 
 // Plays one level from a fresh store, as a first-time player would meet it (so the
-// tutorial levels run their steps), with the bot on the pointer.
-LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& file) {
+// tutorial levels run their steps), with the bot on the pointer, or with the input
+// lines of `script` (a scripted player, who meets no road checks).
+LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& file,
+                   const std::string* script = nullptr) {
   LevelRow row;
   row.level = index;
   row.name = BaseName(file);
@@ -105,6 +114,9 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
     row.error = error;
     return row;
   }
+  std::vector<engine::InputLine> lines;
+  if (script && !engine::ParseInputScript(*script, lines, row.error)) return row;
+  InputPlayer player(std::move(lines));
   Bot bot;
   bot.OnSceneLoaded();
   road::Geometry geometry;
@@ -113,9 +125,10 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   long endAt = -1;
   for (long f = 0; f < kAttemptCapFrames; ++f) {
     if (endAt >= 0 && f >= endAt + kAfterEndFrames) break;
-    if (endAt < 0) bot.BeforeFrame(game);
+    if (script) player.BeforeFrame(game, f);
+    else if (endAt < 0) bot.BeforeFrame(game);
     game.Frame();
-    if (f == 0) {
+    if (f == 0 && !script) {
       // After the first frame the crowd has its floors and the shelves their gifts.
       if (!road::ReadGeometry(game.eng(), geometry, row.error)) return row;
       items = road::ReadItems(game.eng(), geometry);
@@ -142,6 +155,9 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   if (!screens.empty()) row.progress = screens.front()->ProgressFill();
   row.hearts = game.eng().settings.GetInt("Hearts");
   row.hints = CountHints(game);
+  for (const engine::Event& ev : game.eng().events.events())
+    if (ev.type == "swipe") row.swipes.push_back(ev);
+  if (script) return row;
   for (road::Finding& x : road::CheckReach(geometry, items, trace)) row.findings.push_back(std::move(x));
   return row;
 }
@@ -185,14 +201,31 @@ const char* ResultName(const LevelRow& r) {
   return !r.ended ? "running" : r.won ? "won" : "lost";
 }
 
+// The bot's swipes again, as a quick player makes them: two lanes in a third of a
+// second. Won only if every one of its swipes was recognised too.
+void PlayScripted(const std::string& dir, const std::string& file, LevelRow& r, std::ostream& err) {
+  const HumanScriptResult script = HumanScript(r.swipes);
+  const LevelRow h = PlayLevel(dir, r.level, file, &script.input);
+  r.doubles = script.doubles;
+  r.scripted = ResultName(h);
+  r.scriptedWon = h.error.empty() && h.won;
+  if (!h.error.empty()) err << "parade: level " << r.level << ": scripted player: " << h.error << "\n";
+  if (h.error.empty() && static_cast<int>(h.swipes.size()) != script.swipes) {
+    err << "parade: level " << r.level << ": the scripted player's detector recognised " << h.swipes.size()
+        << " of " << script.swipes << " swipes\n";
+    r.scripted = "missed";
+    r.scriptedWon = false;
+  }
+}
+
 // Whether a row has figures: a refused or unplayable level has none.
 bool Played(const LevelRow& r) { return r.error.empty() && !r.refused; }
 
 void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummary>& humans, bool allWon,
                 int warnings, std::ostream& out) {
   char buf[320];
-  std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s", "level", "scene", "result", "progress",
-                "hearts", "children", "seconds", "hints");
+  std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s %-8s %7s", "level", "scene", "result",
+                "progress", "hearts", "children", "seconds", "hints", "scripted", "doubles");
   out << buf;
   if (!humans.empty()) {
     std::snprintf(buf, sizeof buf, " %9s %10s", "human-won", "human-kids");
@@ -206,8 +239,9 @@ void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummar
       out << buf;
       continue;
     }
-    std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s %8.2f %6d %8d %8.1f %5d", r.level, r.name.c_str(), ResultName(r),
-                  r.progress, r.hearts, r.children, r.gameSeconds, r.hints);
+    std::snprintf(buf, sizeof buf, "%-5d %-24s %-7s %8.2f %6d %8d %8.1f %5d %-8s %7d", r.level, r.name.c_str(),
+                  ResultName(r), r.progress, r.hearts, r.children, r.gameSeconds, r.hints, r.scripted.c_str(),
+                  r.doubles);
     out << buf;
     if (!humans.empty() && humans[k].error.empty()) {
       std::snprintf(buf, sizeof buf, " %9.2f %10.1f", humans[k].wonShare, humans[k].meanChildren);
@@ -236,6 +270,8 @@ void PrintJson(const std::vector<LevelRow>& rows, const std::vector<HumanSummary
     j["children"] = played ? nlohmann::ordered_json(r.children) : nullptr;
     j["seconds"] = played ? nlohmann::ordered_json(Round(r.gameSeconds, 0.01)) : nullptr;
     j["hints"] = played ? nlohmann::ordered_json(r.hints) : nullptr;
+    j["scripted"] = played ? nlohmann::ordered_json(r.scripted) : nullptr;
+    j["doubles"] = played ? nlohmann::ordered_json(r.doubles) : nullptr;
     if (!humans.empty()) {
       const bool measured = played && humans[k].error.empty();
       j["human_won_share"] = measured ? nlohmann::ordered_json(humans[k].wonShare) : nullptr;
@@ -297,8 +333,9 @@ int RunValidate(const ValidateOptions& o, std::ostream& out, std::ostream& err) 
       }
       if (!r.error.empty()) err << "parade: level " << i << ": " << r.error << "\n";
       else if (!r.refused) played.push_back(i);
+      if (Played(r)) PlayScripted(dir, content.buildList()[i], r, err);
     }
-    allWon = allWon && Played(r) && r.won;
+    allWon = allWon && Played(r) && r.won && r.scriptedWon;
     rows.push_back(std::move(r));
   }
   std::vector<HumanSummary> humans;
