@@ -370,6 +370,8 @@ MapImage DrawLevelMap(const LevelPlan& plan) {
                  ColourOf(s.floor == 1 ? MapKind::PathUpper : MapKind::PathLower));
   }
 
+  // Items in the order read: shelves, then their gifts over them, then bombs (a bomb in a
+  // shelf row shows over the row's gifts) and the obstacles.
   for (const LevelPlan::Item& it : plan.items) {
     const MapColour c = ColourOf(it.kind);
     const float cx = 0.5f * (it.x0 + it.x1), cz = 0.5f * (it.z0 + it.z1);
@@ -396,9 +398,6 @@ MapImage DrawLevelMap(const LevelPlan& plan) {
       default: cv.WorldRect(it.x0, it.x1, it.z0, it.z1, c); break;
     }
   }
-  // Shelf gifts sit on top of their shelves: draw them again over the shelf bodies.
-  for (const LevelPlan::Item& it : plan.items)
-    if (it.kind == MapKind::ShelfGift) cv.WorldDisc(it.x0, it.z0, 3, ColourOf(it.kind));
 
   // Numbers beside their objects: health, children waiting.
   for (const LevelPlan::Item& it : plan.items) {
