@@ -4,6 +4,7 @@
 // of its benchmark; tools/bench sets them beside their goals.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,13 @@ constexpr double kBudgetMs = 1000.0 / 60.0;  // one frame at 60 per second
 constexpr long kAttemptCapFrames = 600 * 60;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU seconds the process has used (user and system).
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The level of the build with the most objects once loaded (ties: the later one).
 struct LargestLevel {
@@ -209,9 +217,10 @@ void BM_SimulationSpeed(benchmark::State& state) {
   int scene = 0;
   if (!Prepare(state, scene)) return;
   long frames = 0;
-  double game = 0, withBot = 0;
+  double game = 0, withBot = 0, withBotCpu = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    const double c0 = CpuSeconds();
     Run run(scene);
     if (!run.ok) {
       state.SkipWithError(run.error.c_str());
@@ -227,6 +236,7 @@ void BM_SimulationSpeed(benchmark::State& state) {
       game += std::chrono::duration<double>(Clock::now() - f0).count();
     }
     withBot += std::chrono::duration<double>(Clock::now() - t0).count();
+    withBotCpu += CpuSeconds() - c0;
     frames += f;
   }
   const double gameSeconds = static_cast<double>(frames) / 60.0;
@@ -234,6 +244,9 @@ void BM_SimulationSpeed(benchmark::State& state) {
   state.counters["wall_seconds"] = game;
   state.counters["speed_x"] = game > 0 ? gameSeconds / game : 0;
   state.counters["with_bot_speed_x"] = withBot > 0 ? gameSeconds / withBot : 0;
+  // The same by the process's CPU time: a machine shared with other work stretches only
+  // the wall clock.
+  state.counters["with_bot_cpu_speed_x"] = withBotCpu > 0 ? gameSeconds / withBotCpu : 0;
 }
 BENCHMARK(BM_SimulationSpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
 

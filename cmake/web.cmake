@@ -16,6 +16,13 @@ set(PARADE_WEB_BULLET_SRC "" CACHE PATH "Bullet's src/ folder, compiled for the 
 set(PARADE_WEB_SYSTEM_INCLUDE /usr/include CACHE PATH "folder holding the glm, nlohmann and stb headers")
 set(PARADE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
     "interface font packed with the build")
+set(PARADE_WEB_CONTENT "${PARADE_ROOT}/content" CACHE PATH
+    "content folder packed with the build (tools/web packs content/ without its layout whitespace)")
+# -Oz against -O3 on this game: 0.98 MB of wasm against 1.40 MB (0.34 MB gzipped), for
+# no frame time that shows: the game's own code is a few percent of a browser frame.
+set(PARADE_WEB_OPT -Oz CACHE STRING "optimisation level of the browser build")
+add_compile_options(${PARADE_WEB_OPT})
+add_link_options(${PARADE_WEB_OPT})
 
 if(NOT EXISTS "${PARADE_WEB_BULLET_SRC}/btBulletDynamicsAll.cpp")
   message(FATAL_ERROR "PARADE_WEB_BULLET_SRC must name Bullet's src/ folder (got \"${PARADE_WEB_BULLET_SRC}\")")
@@ -90,17 +97,17 @@ target_link_libraries(parade_web PRIVATE web_game)
 set_target_properties(parade_web PROPERTIES
   OUTPUT_NAME parade SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
-file(GLOB_RECURSE PARADE_WEB_CONTENT CONFIGURE_DEPENDS "${PARADE_ROOT}/content/*")
+file(GLOB_RECURSE PARADE_WEB_CONTENT_FILES CONFIGURE_DEPENDS "${PARADE_WEB_CONTENT}/*")
 target_link_options(parade_web PRIVATE
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -fexceptions
   -lidbfs.js -lopenal
   "SHELL:--pre-js ${PARADE_ROOT}/web/pre.js"
-  "SHELL:--preload-file ${PARADE_ROOT}/content@/content"
+  "SHELL:--preload-file ${PARADE_WEB_CONTENT}@/content"
   "SHELL:--preload-file ${PARADE_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET parade_web APPEND PROPERTY LINK_DEPENDS
-  "${PARADE_ROOT}/web/pre.js" ${PARADE_WEB_CONTENT})
+  "${PARADE_ROOT}/web/pre.js" ${PARADE_WEB_CONTENT_FILES} "${PARADE_WEB_FONT}")
 
 # Our own page (emscripten's page template needs the HTML minifier Debian leaves out).
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"

@@ -20,6 +20,15 @@ window.parade = {
   syncs: 0,            // write-backs to IndexedDB finished
   syncPending: false,  // a write-back is running or queued
   synced: {},          // the stored integers as of the last finished write-back
+  paused: false,       // the page is hidden: the game stands still
+  contextLost: false,  // the WebGL context is gone (until it is restored)
+  contextRestores: 0,  // times every GL resource was made again
+  sceneScale: 1,       // the 3D scene's share of the resolution, per axis, last frame
+  sceneSize: [0, 0],   // its pixels
+  minSceneScale: null, // the smallest share since the start tap
+  // The interface's boxes by object name, [x, y, w, h] in drawing pixels from the
+  // canvas's bottom-left corner (the runner's ui.rects).
+  uiRects: () => JSON.parse(UTF8ToString(Module._parade_web_ui_rects())),
 };
 // The page's audio context: 'none' until the tap makes it, then 'running' or 'suspended'.
 Object.defineProperty(window.parade, 'audio', {

@@ -1,6 +1,8 @@
 // A static server for the web build, on the loopback address only: `tools/web --serve`
 // and the browser test use it. Usage: node serve.mjs DIR [PORT]  (PORT 0 picks a free
-// one). Prints "serving http://127.0.0.1:PORT/" once it listens.
+// one). Prints "serving http://127.0.0.1:PORT/" once it listens. A file's precompressed
+// copy (FILE.br, FILE.gz, made by web/pack.py) goes to a browser that accepts it, with
+// its Content-Encoding.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -15,7 +17,22 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// Preferred first.
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+// The encodings a request's Accept-Encoding allows (q=0 refuses one).
+function accepted(header) {
+  const ok = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) ok.add(name);
+  }
+  return ok;
+}
 
 export function startServer(dir, port = 0) {
   const root = resolve(dir);
@@ -34,14 +51,29 @@ export function startServer(dir, port = 0) {
       res.writeHead(404).end();
       return;
     }
+    // A rebuilt game is picked up by a reload.
+    const headers = { 'Content-Type': type, 'Cache-Control': 'no-store', 'Vary': 'Accept-Encoding' };
+    let body = null;
+    const ok = accepted(req.headers['accept-encoding']);
+    for (const [name, suffix] of ENCODINGS) {
+      if (!ok.has(name)) continue;
+      try {
+        body = await readFile(file + suffix);
+        headers['Content-Encoding'] = name;
+        break;
+      } catch {
+        body = null;
+      }
+    }
     try {
-      const body = await readFile(file);
-      // A rebuilt game is picked up by a reload.
-      res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
-      res.end(req.method === 'HEAD' ? undefined : body);
+      if (!body) body = await readFile(file);
     } catch {
       res.writeHead(404).end();
+      return;
     }
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : body);
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);

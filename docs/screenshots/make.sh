@@ -6,13 +6,15 @@ parade=${PARADE:-build/parade}
 out=docs/screenshots
 empty=$(mktemp)
 echo "# no input: the crowd runs straight into the obstacles" > "$empty"
+# shot NAME [--size WxH] ARGS...: 540 x 960 unless a size comes first.
 shot() {
-  local name=$1
+  local name=$1 size=540x960
   shift
+  if [ "${1:-}" = --size ]; then size=$2; shift 2; fi
   local data
   data=$(mktemp -d)
   [ -n "${HEARTS:-}" ] && echo "{\"Hearts\": $HEARTS}" > "$data/settings.json"
-  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$parade" screenshot --size 540x960 --data-dir "$data" \
+  SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$parade" screenshot --size "$size" --data-dir "$data" \
     --out "$out/$name" "$@"
   rm -rf "$data"
 }
@@ -27,4 +29,8 @@ shot 08-tutorial-hint.png --scene 1 --at 4.6
 # A long-time player's heart count: seven digits clear of the icons.
 HEARTS=1234560 shot 09-hearts-seven-digits.png --scene 4 --at 1.0 --autoplay
 HEARTS=1234560 shot 10-win-seven-digits.png --scene 4 --at 30 --autoplay
+# Other screen shapes: a tall phone (9:19.5) and a phone held sideways.
+shot 11-tall-phone.png --size 540x1170 --scene 4 --at 3.9 --autoplay
+shot 12-landscape.png --size 1170x540 --scene 4 --at 3.9 --autoplay
+shot 13-tall-phone-win-screen.png --size 540x1170 --scene 4 --at 30 --autoplay
 rm -f "$empty"

@@ -20,6 +20,7 @@
 #include "platform/openal/OpenAlOutput.h"
 #endif
 #include "platform/Widgets.h"
+#include "render/DynamicResolution.h"
 #include "render/GlContext.h"
 #include "render/PointerMapping.h"
 #include "render/Renderer.h"
@@ -174,6 +175,8 @@ int RunPlay(const PlayOptions& o) {
   }
   int endFrames = 0;
   int titledScene = -1;
+  // The scene's resolution follows the frame time, as in the browser.
+  render::DynamicResolution resolution;
   int presented = 0;
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -200,6 +203,7 @@ int RunPlay(const PlayOptions& o) {
                                         e.window.event == SDL_WINDOWEVENT_RESIZED)) {
         drawable = context.drawableSize();
         pointer.SetSizes(context.windowSize(), drawable);
+        resolution.Reset();
       }
       if (!o.autoplay) pointer.Handle(e, game.eng().pointerInput);
     }
@@ -222,8 +226,11 @@ int RunPlay(const PlayOptions& o) {
       else std::cerr << "parade: refused: " << watch->message() << "\n";
       bot.OnSceneLoaded();
     }
-    const double dt = std::min(0.1, static_cast<double>(start - last) / static_cast<double>(freq));
+    const double interval = static_cast<double>(start - last) / static_cast<double>(freq);
+    const double dt = std::min(0.1, interval);
     last = start;
+    resolution.AddFrame(static_cast<float>(interval * 1000.0));
+    renderer.SetSceneScale(resolution.scale());
     game.Frame(static_cast<float>(dt > 0 ? dt : kFrameSeconds));
     if (eng.quitRequested) running = false;
 

@@ -70,6 +70,16 @@ namespace render::gl {
   X(PixelStorei, PFNGLPIXELSTOREIPROC)                           \
   X(ReadBuffer, PFNGLREADBUFFERPROC)                             \
   X(ReadPixels, PFNGLREADPIXELSPROC)                             \
+  X(GenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)                   \
+  X(BindFramebuffer, PFNGLBINDFRAMEBUFFERPROC)                   \
+  X(FramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)         \
+  X(FramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC)   \
+  X(CheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC)     \
+  X(DeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC)             \
+  X(GenRenderbuffers, PFNGLGENRENDERBUFFERSPROC)                 \
+  X(BindRenderbuffer, PFNGLBINDRENDERBUFFERPROC)                 \
+  X(RenderbufferStorage, PFNGLRENDERBUFFERSTORAGEPROC)           \
+  X(DeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC)           \
   X(Finish, PFNGLFINISHPROC)
 
 #define PARADE_GL_DECLARE(name, type) extern type name;

@@ -147,7 +147,7 @@ struct Program {
 }  // namespace
 
 struct Renderer::Impl {
-  Program world, shadow, particle, sky, ui;
+  Program world, shadow, particle, sky, present, ui;
   GLuint primVao[kPrimCount] = {}, primMesh[kPrimCount] = {}, primIndex[kPrimCount] = {},
          primInst[kPrimCount] = {};
   size_t primCap[kPrimCount] = {};
@@ -161,6 +161,11 @@ struct Renderer::Impl {
   size_t shadowCap = 0, particleCap = 0;
   GLuint skyVao = 0, uiVao = 0, uiVbo = 0, atlas = 0;
   size_t uiCap = 0;
+  // The scene's offscreen target, as large as the screen; a smaller scale draws into
+  // its lower-left part, so a change of scale allocates nothing.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int targetW = 0, targetH = 0;
+  float sceneScale = 1;
 
   FontAtlas font;
   std::string fontMessage;
@@ -176,6 +181,8 @@ struct Renderer::Impl {
   bool Init(const GlContext& ctx, const std::string& fontRequest, std::string& error);
   void Render(engine::Engine& eng, int width, int height);
   void DrawInterface(const engine::Engine& eng, int width, int height);
+  bool EnsureSceneTarget(int width, int height);
+  void PresentScene(int width, int height, int sceneW, int sceneH);
   void DrawBatch(const UiBatch& batch, const glm::mat4& matrix);
   void DrawModels(GLuint vao, GLuint buffer, size_t& capacity, GLsizei indices,
                   const Instance* first, size_t count);
@@ -183,8 +190,11 @@ struct Renderer::Impl {
 
 Renderer::Impl::~Impl() {
   if (!gl::DeleteProgram) return;
-  for (Program* p : {&world, &shadow, &particle, &sky, &ui})
+  for (Program* p : {&world, &shadow, &particle, &sky, &present, &ui})
     if (p->id) gl::DeleteProgram(p->id);
+  if (sceneFbo) gl::DeleteFramebuffers(1, &sceneFbo);
+  if (sceneColor) gl::DeleteTextures(1, &sceneColor);
+  if (sceneDepth) gl::DeleteRenderbuffers(1, &sceneDepth);
   gl::DeleteVertexArrays(kPrimCount, primVao);
   gl::DeleteBuffers(kPrimCount, primMesh);
   gl::DeleteBuffers(kPrimCount, primIndex);
@@ -206,8 +216,9 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
   particle.id = shadow.id ? Link(h, shaders::kParticleVs, shaders::kParticleFs,
                                  {"aCorner", "iPosSize", "iColor", "iSpriteSpin"}, error) : 0;
   sky.id = particle.id ? Link(h, shaders::kSkyVs, shaders::kSkyFs, {}, error) : 0;
-  ui.id = sky.id ? Link(h, shaders::kUiVs, shaders::kUiFs, {"aPos", "aUv", "aColor", "aParams"},
-                        error) : 0;
+  present.id = sky.id ? Link(h, shaders::kPresentVs, shaders::kPresentFs, {}, error) : 0;
+  ui.id = present.id ? Link(h, shaders::kUiVs, shaders::kUiFs, {"aPos", "aUv", "aColor", "aParams"},
+                            error) : 0;
   if (!ui.id) return false;
 
   gl::GenVertexArrays(kPrimCount, primVao);
@@ -327,9 +338,65 @@ void Renderer::Impl::DrawInterface(const engine::Engine& eng, int width, int hei
   DrawBatch(uiBatch, glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
 }
 
+bool Renderer::Impl::EnsureSceneTarget(int width, int height) {
+  if (sceneFbo && targetW == width && targetH == height) return true;
+  if (!sceneFbo) {
+    gl::GenFramebuffers(1, &sceneFbo);
+    gl::GenTextures(1, &sceneColor);
+    gl::GenRenderbuffers(1, &sceneDepth);
+  }
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  targetW = ok ? width : 0;
+  targetH = ok ? height : 0;
+  return ok;
+}
+
+void Renderer::Impl::PresentScene(int width, int height, int sceneW, int sceneH) {
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_FALSE);
+  gl::UseProgram(present.id);
+  const float scale[2] = {static_cast<float>(sceneW) / static_cast<float>(targetW),
+                          static_cast<float>(sceneH) / static_cast<float>(targetH)};
+  const float maxUv[2] = {(static_cast<float>(sceneW) - 0.5f) / static_cast<float>(targetW),
+                          (static_cast<float>(sceneH) - 0.5f) / static_cast<float>(targetH)};
+  gl::Uniform2fv(present.Loc("uScale"), 1, scale);
+  gl::Uniform2fv(present.Loc("uMaxUv"), 1, maxUv);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor);
+  gl::Uniform1i(present.Loc("uScene"), 0);
+  gl::BindVertexArray(skyVao);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
 void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   stats = FrameStats{};
   if (width <= 0 || height <= 0) return;
+  // The framebuffer the frame is for (the window's, or a caller's own).
+  GLint screenFbo = 0;
+  gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+  int sceneW = std::max(1, static_cast<int>(std::lround(width * sceneScale)));
+  int sceneH = std::max(1, static_cast<int>(std::lround(height * sceneScale)));
+  const bool offscreen = (sceneW < width || sceneH < height) && EnsureSceneTarget(width, height);
+  if (!offscreen) {
+    sceneW = width;
+    sceneH = height;
+  }
+  stats.sceneWidth = sceneW;
+  stats.sceneHeight = sceneH;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
   glm::mat4 view, proj;
@@ -364,7 +431,8 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   collector.Collect(eng, sv, lists, widgets, labels);
   EmitSnow(eye, forward, eng.time.unscaledTime, lists);
 
-  gl::Viewport(0, 0, width, height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo : static_cast<GLuint>(screenFbo));
+  gl::Viewport(0, 0, sceneW, sceneH);
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_TRUE);
   gl::ClearColor(kFogColor.r, kFogColor.g, kFogColor.b, 1);
@@ -464,6 +532,11 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     stats.billboards = static_cast<int>(lists.particles.size());
   }
 
+  if (offscreen) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+    PresentScene(width, height, sceneW, sceneH);
+    gl::Enable(GL_BLEND);
+  }
   DrawInterface(eng, width, height);
   gl::DepthMask(GL_TRUE);
   gl::BindVertexArray(0);
@@ -483,6 +556,12 @@ void Renderer::Render(engine::Engine& eng, int width, int height) {
 }
 
 const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::SetSceneScale(float scale) {
+  impl_->sceneScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.5f, 1.0f);
+}
+
+float Renderer::sceneScale() const { return impl_->sceneScale; }
 
 void Renderer::Finish() const { gl::Finish(); }
 

@@ -22,6 +22,7 @@ struct FrameStats {
   int triangles = 0;   // of the 3D models
   int billboards = 0;  // particles
   int uiQuads = 0;     // interface and label quads
+  int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D scene was drawn at
 };
 
 class Renderer {
@@ -37,8 +38,13 @@ class Renderer {
   bool Init(const GlContext& context, const std::string& font, std::string& error);
   const std::string& fontMessage() const;
 
-  // Draws one frame into the current framebuffer of `width` x `height` pixels.
+  // Draws one frame into the current framebuffer of `width` x `height` pixels: the 3D
+  // scene at sceneScale() of that per axis (offscreen, then stretched over the screen,
+  // when below 1), the interface at full resolution.
   void Render(engine::Engine& eng, int width, int height);
+  // Clamped to [0.5, 1]; 1 (the start) draws the scene straight into the framebuffer.
+  void SetSceneScale(float scale);
+  float sceneScale() const;
   const FrameStats& stats() const;
   // Waits until the GL has finished the frame (for timing a software rasteriser).
   void Finish() const;

@@ -152,6 +152,28 @@ void main() {
 }
 )";
 
+// The scene's offscreen image over the whole screen; its drawn part is the lower-left
+// uScale of the texture, sampled no nearer its edge than half a texel.
+const char* const kPresentVs = R"(
+uniform vec2 uScale;
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p * uScale;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uMaxUv;
+out vec4 oColor;
+void main() {
+  oColor = vec4(texture(uScene, min(vUv, uMaxUv)).rgb, 1.0);
+}
+)";
+
 const char* const kUiVs = R"(
 in vec3 aPos;
 in vec2 aUv;

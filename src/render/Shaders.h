@@ -12,6 +12,8 @@ extern const char* const kParticleVs;
 extern const char* const kParticleFs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
+extern const char* const kPresentVs;
+extern const char* const kPresentFs;
 extern const char* const kUiVs;
 extern const char* const kUiFs;
 

@@ -19,6 +19,23 @@ EM_JS(void, parade_hook_ready, (int ready, const char* error), {
 
 EM_JS(void, parade_hook_started, (), { window.parade.started = true; });
 
+EM_JS(void, parade_hook_paused, (int paused), { window.parade.paused = !!paused; });
+
+EM_JS(void, parade_hook_context, (int lost, int restored), {
+  const hook = window.parade;
+  hook.contextLost = !!lost;
+  hook.contextRestores += restored;
+});
+
+// The smallest scene scale since the game started is kept too (the browser test's
+// floor check).
+EM_JS(void, parade_hook_scene, (double scale, int width, int height), {
+  const hook = window.parade;
+  hook.sceneScale = scale;
+  hook.sceneSize = [width, height];
+  if (hook.started && (hook.minSceneScale === null || scale < hook.minSceneScale)) hook.minSceneScale = scale;
+});
+
 EM_JS(void, parade_hook_counters, (int frames, int rendered, int scene, const char* screen), {
   const hook = window.parade;
   hook.frames = frames;
@@ -85,6 +102,12 @@ void DebugHook::Ready(bool ready, const std::string& error) {
 }
 
 void DebugHook::Started() { parade_hook_started(); }
+
+void DebugHook::Paused(bool paused) { parade_hook_paused(paused ? 1 : 0); }
+
+void DebugHook::Context(bool lost, int restored) { parade_hook_context(lost ? 1 : 0, restored); }
+
+void DebugHook::Scene(float scale, int width, int height) { parade_hook_scene(scale, width, height); }
 
 void DebugHook::Rendered(app::Game& game, long rendered) {
   const engine::Engine& eng = game.eng();

@@ -17,6 +17,12 @@ class DebugHook {
  public:
   static void Ready(bool ready, const std::string& error);
   static void Started();
+  // The page hid (the game stands still) or came back.
+  static void Paused(bool paused);
+  // The WebGL context was lost, or (`restored` 1) made again with every GL resource.
+  static void Context(bool lost, int restored);
+  // The last frame's 3D scene: its share of the resolution and its pixels.
+  static void Scene(float scale, int width, int height);
   // Frame counters, the scene, the screen, and what changed: the engine's new events
   // (taken out of its log, which nothing else reads in the browser), the stored
   // settings and the vibration switch's place on the page.

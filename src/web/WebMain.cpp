@@ -1,18 +1,27 @@
 // The game in a browser: the page's canvas, its WebGL2 context and the main loop on
 // the browser's animation frame. The engine and the game are the desktop ones; only
 // the window, the pointer, the haptics and the settings' durability are the page's.
+// The page may hide (the game and its clocks pause), lose its WebGL context (every GL
+// resource is made again when it comes back) and change shape (the safe-area insets
+// are read again).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/core/Bot.h"
 #include "app/core/Game.h"
+#include "app/core/Simulate.h"
+#include "crowd/Crowd.h"
+#include "characters/Child.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "platform/openal/OpenAlOutput.h"
+#include "render/DynamicResolution.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
 #include "web/DebugHook.h"
@@ -29,13 +38,62 @@ namespace {
 constexpr const char* kContentDir = "/content";
 constexpr const char* kFontFile = "/fonts/DejaVuSans-Bold.ttf";
 
-// The ?seed=N of the page's address (tests pin it), else the desktop's default.
-uint64_t SeedFromPage(uint64_t fallback) {
-  const char* s = emscripten_run_script_string(
-      "(new URLSearchParams(location.search).get('seed') || '').replace(/[^0-9]/g, '').slice(0, 19)");
+// A number from the page's address (?seed=N, ...), digits only; `fallback` when absent.
+uint64_t PageNumber(const char* script, uint64_t fallback) {
+  const char* s = emscripten_run_script_string(script);
   if (!s || !*s) return fallback;
   return std::strtoull(s, nullptr, 10);
 }
+
+// ?seed=N pins the game's random numbers (tests do). ?autoplay=1 hands the pointer to
+// the bot and ?speed=N (1 to 8) steps N game frames a drawn frame: for demos and the
+// browser test's trips to the end screen.
+uint64_t SeedFromPage(uint64_t fallback) {
+  return PageNumber("(new URLSearchParams(location.search).get('seed') || '').replace(/[^0-9]/g, '').slice(0, 19)",
+                    fallback);
+}
+bool AutoplayFromPage() {
+  return PageNumber("(new URLSearchParams(location.search).get('autoplay') || '').replace(/[^0-9]/g, '').slice(0, 1)",
+                    0) == 1;
+}
+int SpeedFromPage() {
+  uint64_t n = PageNumber("(new URLSearchParams(location.search).get('speed') || '').replace(/[^0-9]/g, '').slice(0, 1)", 1);
+  return static_cast<int>(std::clamp<uint64_t>(n, 1, 8));
+}
+
+// The page's safe-area insets (env(safe-area-inset-*), measured by web/index.html) in
+// drawing pixels.
+engine::ScreenInsets SafeInsets() {
+  double px[4] = {0, 0, 0, 0};
+  EM_ASM({
+    const s = window.paradeSafeArea ? window.paradeSafeArea() : null;
+    if (!s) return;
+    HEAPF64[($0 >> 3) + 0] = s.left;
+    HEAPF64[($0 >> 3) + 1] = s.right;
+    HEAPF64[($0 >> 3) + 2] = s.bottom;
+    HEAPF64[($0 >> 3) + 3] = s.top;
+  }, px);
+  glm::vec2 css = CanvasCssSize(), pixels = CanvasPixelSize();
+  float kx = css.x > 0 ? pixels.x / css.x : 1, ky = css.y > 0 ? pixels.y / css.y : 1;
+  engine::ScreenInsets in;
+  in.left = static_cast<float>(px[0]) * kx;
+  in.right = static_cast<float>(px[1]) * kx;
+  in.bottom = static_cast<float>(px[2]) * ky;
+  in.top = static_cast<float>(px[3]) * ky;
+  return in;
+}
+
+// Every child of the crowd has reached its point: the level looks as it will play.
+bool CrowdPlaced(engine::Engine& eng) {
+  const Crowd* crowd = eng.FindObjectOfType<Crowd>();
+  if (!crowd) return true;
+  for (const ::Child* c : crowd->Childs())
+    if (glm::length(c->transform().localPosition()) > 0.01f) return false;
+  return true;
+}
+
+// Game frames run before the first picture, at most, while the crowd takes its places.
+constexpr int kPlacingFrames = 90;
 
 class WebApp {
  public:
@@ -44,33 +102,68 @@ class WebApp {
   // The tap on the page's start overlay.
   void Start();
   // The page is being hidden or closed: what a clean quit saves, saved now, and the
-  // sound suspended.
+  // game stands still (the sound suspended) until the page is in view again.
   void Hidden();
-  // The page is back in view: the sound goes on.
   void Visible();
+  // The browser took the WebGL context away, or gave it back.
+  void ContextLost();
+  void ContextRestored();
+  // ui.rects of the runner's report, for the page's debug hook.
+  std::string UiRects() { return app::WidgetRectsJson(game_.eng()); }
 
  private:
+  bool MakeRenderer(std::string& error);
   void Draw();
+  void FollowScreen();
 
   render::GlContext context_;
-  render::Renderer renderer_;
+  std::unique_ptr<render::Renderer> renderer_;
+  render::DynamicResolution resolution_;
   // Before the game: it outlives the engine that pumps it.
   engine::OpenAlOutput audio_;
   app::Game game_;
+  app::Bot bot_;
   WebPointer pointer_;
   WebStorage storage_{std::string(kDataDir) + "/settings.json"};
   DebugHook hook_;
   FramePacer pacer_;
   bool started_ = false;
   bool dirty_ = true;  // something to draw while waiting for the tap
+  bool hidden_ = false;
+  bool contextLost_ = false;
+  bool autoplay_ = false;
+  int speed_ = 1;
   long rendered_ = 0;
+  double lastDraw_ = -1;  // ms, for the frame intervals that steer the scene's resolution
 };
+
+bool WebApp::MakeRenderer(std::string& error) {
+  renderer_.reset();  // its GL names belong to the old context: freed before new ones exist
+  renderer_ = std::make_unique<render::Renderer>();
+  if (!renderer_->Init(context_, kFontFile, error)) return false;
+  if (!renderer_->fontMessage().empty()) std::fprintf(stderr, "parade: %s\n", renderer_->fontMessage().c_str());
+  return true;
+}
+
+// The canvas, the screen the game lays itself out on and the safe area follow the page.
+void WebApp::FollowScreen() {
+  engine::Engine& eng = game_.eng();
+  bool changed = FitCanvas();
+  glm::vec2 pixels = CanvasPixelSize();
+  if (changed || eng.screenSize != engine::Vector2(pixels.x, pixels.y)) {
+    eng.screenSize = engine::Vector2(pixels.x, pixels.y);
+    eng.safeInsets = SafeInsets();
+    resolution_.Reset();
+    dirty_ = true;
+  }
+}
 
 bool WebApp::Init(std::string& error) {
   FitCanvas();
   if (!context_.Create(render::ContextOptions{}, error)) return false;
-  if (!renderer_.Init(context_, kFontFile, error)) return false;
-  if (!renderer_.fontMessage().empty()) std::fprintf(stderr, "parade: %s\n", renderer_.fontMessage().c_str());
+  if (!MakeRenderer(error)) return false;
+  autoplay_ = AutoplayFromPage();
+  speed_ = SpeedFromPage();
 
   // A boot that sets a corrupt settings file aside changes the folder: noticed below.
   storage_.Mark();
@@ -87,9 +180,14 @@ bool WebApp::Init(std::string& error) {
   engine::Engine& eng = game_.eng();
   eng.SetHaptics(std::make_unique<WebHaptics>());
   eng.log.SetEcho(true);
-  // One frame now, so the level behind the start overlay has started (shelves filled,
-  // the crowd placed); the game then waits for the tap.
-  game_.Frame(1.0f / 60.0f);
+  eng.safeInsets = SafeInsets();
+  // Frames before the first picture, so the level behind the start overlay has
+  // started (shelves filled) and its crowd stands on its points, not in one heap; the
+  // game then waits for the tap.
+  for (int i = 0; i < kPlacingFrames; ++i) {
+    game_.Frame(1.0f / 60.0f);
+    if (CrowdPlaced(eng)) break;
+  }
   storage_.SyncIfChanged();
   hook_.AfterFrame(game_, rendered_);
   return true;
@@ -104,7 +202,7 @@ void WebApp::Start() {
   if (audio_.Open(error)) game_.eng().audio().SetOutput(&audio_);
   else std::fprintf(stderr, "parade: %s; playing without sound\n", error.c_str());
   pacer_.Reset();
-  pointer_.Attach(game_.eng().pointerInput);
+  if (!autoplay_) pointer_.Attach(game_.eng().pointerInput);
   DebugHook::Started();
 }
 
@@ -112,24 +210,55 @@ void WebApp::Hidden() {
   game_.eng().audio().SetPaused(true);
   game_.Quit();
   storage_.SyncIfChanged();
+  hidden_ = true;
+  DebugHook::Paused(true);
 }
 
-void WebApp::Visible() { game_.eng().audio().SetPaused(false); }
+void WebApp::Visible() {
+  game_.eng().audio().SetPaused(false);
+  if (!hidden_) return;
+  hidden_ = false;
+  // The next frame is one of 1/60 s: the time away never reaches the game's clocks.
+  pacer_.Reset();
+  lastDraw_ = -1;
+  dirty_ = true;
+  DebugHook::Paused(false);
+}
+
+void WebApp::ContextLost() {
+  contextLost_ = true;
+  DebugHook::Context(true, 0);
+}
+
+void WebApp::ContextRestored() {
+  std::string error;
+  if (!MakeRenderer(error)) {
+    std::fprintf(stderr, "parade: the WebGL context came back but %s\n", error.c_str());
+    DebugHook::Context(true, 0);
+    return;
+  }
+  contextLost_ = false;
+  resolution_.Reset();
+  pacer_.Reset();
+  lastDraw_ = -1;
+  dirty_ = true;
+  DebugHook::Context(false, 1);
+}
 
 void WebApp::Draw() {
   glm::vec2 pixels = CanvasPixelSize();
-  renderer_.Render(game_.eng(), static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  renderer_->Render(game_.eng(), static_cast<int>(pixels.x), static_cast<int>(pixels.y));
   ++rendered_;
+  const render::FrameStats& s = renderer_->stats();
+  DebugHook::Scene(renderer_->sceneScale(), s.sceneWidth, s.sceneHeight);
 }
 
 void WebApp::Tick() {
-  double dt = 0;
-  if (!pacer_.Due(emscripten_get_now(), dt)) return;
-  engine::Engine& eng = game_.eng();
-  if (FitCanvas()) dirty_ = true;
-  // The camera's aspect, the swipe thresholds and the canvas follow the drawing size.
-  glm::vec2 pixels = CanvasPixelSize();
-  eng.screenSize = engine::Vector2(pixels.x, pixels.y);
+  // Hidden or without a context the game stands still: nothing to show it on.
+  if (hidden_ || contextLost_) return;
+  double now = emscripten_get_now(), dt = 0;
+  if (!pacer_.Due(now, dt)) return;
+  FollowScreen();
   if (!started_) {
     if (dirty_) {
       Draw();
@@ -138,7 +267,13 @@ void WebApp::Tick() {
     }
     return;
   }
-  game_.Frame(static_cast<float>(dt));
+  if (lastDraw_ >= 0) resolution_.AddFrame(static_cast<float>(now - lastDraw_));
+  lastDraw_ = now;
+  renderer_->SetSceneScale(resolution_.scale());
+  for (int i = 0; i < speed_; ++i) {
+    if (autoplay_ && game_.screen() == app::Game::Screen::InGame) bot_.BeforeFrame(game_);
+    game_.Frame(static_cast<float>(dt));
+  }
   storage_.SyncIfChanged();
   Draw();
   hook_.AfterFrame(game_, rendered_);
@@ -161,8 +296,23 @@ EMSCRIPTEN_KEEPALIVE void parade_web_hidden() {
   if (web::g_app) web::g_app->Hidden();
 }
 
+// The interface's boxes as JSON; the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* parade_web_ui_rects() {
+  static std::string text;
+  text = web::g_app ? web::g_app->UiRects() : std::string("{}");
+  return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void parade_web_visible() {
   if (web::g_app) web::g_app->Visible();
+}
+
+EMSCRIPTEN_KEEPALIVE void parade_web_context_lost() {
+  if (web::g_app) web::g_app->ContextLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void parade_web_context_restored() {
+  if (web::g_app) web::g_app->ContextRestored();
 }
 
 }  // extern "C"

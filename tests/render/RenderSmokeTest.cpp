@@ -78,6 +78,36 @@ TEST_F(RenderSmoke, ShowcaseSceneDrawsAPictureInFewCalls) {
   }
 }
 
+// At half the scene's resolution the picture is the same one, stretched over the whole
+// screen (not drawn into a corner of it), and the interface stays at full resolution:
+// the progress bar's edge is as sharp as at full scale.
+TEST_F(RenderSmoke, HalfSceneScaleDrawsTheSamePicture) {
+  render::PreviewScene scene = render::BuildPreviewScene(eng(), 1);
+  Step(3);
+  const int w = 540, h = 960;
+  std::vector<uint8_t> full = RenderPixels(eng(), w, h);
+  Shared().renderer.SetSceneScale(0.5f);
+  std::vector<uint8_t> half = RenderPixels(eng(), w, h);
+  const render::FrameStats s = Shared().renderer.stats();
+  Shared().renderer.SetSceneScale(1);
+  EXPECT_EQ(s.sceneWidth, w / 2);
+  EXPECT_EQ(s.sceneHeight, h / 2);
+  ExpectNotBlank(half);
+  // Mean colour difference per channel, over the whole picture and per quarter.
+  for (int q = 0; q < 5; ++q) {
+    int x0 = q == 4 ? 0 : (q % 2) * w / 2, y0 = q == 4 ? 0 : (q / 2) * h / 2;
+    int x1 = q == 4 ? w : x0 + w / 2, y1 = q == 4 ? h : y0 + h / 2;
+    double mean = static_cast<double>(RegionDifference(full, half, w, x0, y0, x1, y1)) /
+                  (3.0 * (x1 - x0) * (y1 - y0));
+    EXPECT_LT(mean, 12.0) << "quarter " << q;
+  }
+  // The interface's pixels are the same at both scales.
+  engine::CanvasFit cs = engine::FitCanvas(glm::vec2(w, h));
+  glm::vec2 bar = cs.ToScreen(scene.progressBar->CanvasPosition());
+  int bx = static_cast<int>(bar.x), by = h - static_cast<int>(bar.y);
+  EXPECT_LT(RegionDifference(full, half, w, bx - 40, by - 3, bx + 40, by + 3), 80 * 6 * 3 * 2);
+}
+
 // The filled image draws only the first fillAmount of its width, so filling the bar
 // changes its left part and leaves its right end as it was.
 TEST_F(RenderSmoke, ProgressBarShowsItsFill) {

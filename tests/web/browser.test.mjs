@@ -3,15 +3,23 @@
 // touch events, checks through window.parade that the game recognised both and that its
 // audio context runs after the tap and is suspended while the page is hidden, switches
 // vibration off with a tap, reloads, checks the stored setting survived, and saves a
-// screenshot that must not be blank.
+// screenshot that must not be blank. Then: four screen shapes with their layout, the
+// frame interval of a tall phone, a first load over a throttled 3G link, an offline
+// start from the service worker and a new build replacing its cache, a hidden page
+// standing still, and a forced loss of the WebGL context in mid-level.
+//
+// Figures (frame interval, load time, bytes) are written to PARADE_WEB_RESULTS as one
+// JSON object; they never fail the test, which fails only on a broken feature (the
+// machine may be shared, so figures are noisy).
 //
 // Environment: PARADE_WEB_DIR (the build, default build-web/), PARADE_WEB_SHOT (the
-// screenshot, default PARADE_WEB_DIR/web-test/web.png), CHROMIUM (default: chromium
-// on PATH).
+// screenshot, default PARADE_WEB_DIR/web-test/web.png), PARADE_WEB_RESULTS (default
+// PARADE_WEB_DIR/web-test/results.json), CHROMIUM (default: chromium on PATH).
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync, existsSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -20,6 +28,7 @@ import { startServer } from '../../web/serve.mjs';
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const buildDir = resolve(process.env.PARADE_WEB_DIR || join(repo, 'build-web'));
 const shotPath = resolve(process.env.PARADE_WEB_SHOT || join(buildDir, 'web-test', 'web.png'));
+const resultsPath = resolve(process.env.PARADE_WEB_RESULTS || join(buildDir, 'web-test', 'results.json'));
 const chromiumPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
 // A phone held upright: 390 x 844 CSS pixels at two drawing pixels each.
@@ -37,17 +46,17 @@ async function waitFrames(page, n) {
   assert.equal(error, null, `the game stopped: ${error}`);
 }
 
-async function waitReady(page) {
+async function waitReady(page, timeout = LOAD_MS) {
   await page.waitForFunction(() => window.parade && (window.parade.ready || window.parade.error) && window.parade.rendered > 0 || (window.parade && window.parade.error),
-    null, { timeout: LOAD_MS });
+    null, { timeout });
   const state = await hook(page, () => ({ ready: window.parade.ready, error: window.parade.error, rendered: window.parade.rendered }));
   assert.equal(state.error, null, `the game did not boot: ${state.error}`);
   assert.ok(state.ready && state.rendered > 0, 'no first frame');
 }
 
 // The tap on the start overlay.
-async function tapToStart(page) {
-  await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+async function tapToStart(page, viewport = PHONE) {
+  await page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
   await page.waitForFunction(() => window.parade.started, null, { timeout: FRAMES_MS });
 }
 
@@ -204,5 +213,274 @@ describe('the web build in a phone browser', () => {
     writeFileSync(shotPath, png);
     const stats = await pictureStats(page, png);
     assert.ok(stats.colours >= 24 && stats.topShare < 0.8, `blank-looking picture ${JSON.stringify(stats)} (${shotPath})`);
+  });
+});
+
+// ---------------------------------------------------------------- phone first
+
+const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+// Screens as players hold them; the first is the tall phone the figures are taken on.
+const SHAPES = [
+  { name: 'tall phone', width: 390, height: 844, ratio: 3 },
+  { name: 'small phone', width: 360, height: 640, ratio: 2 },
+  { name: 'tablet', width: 820, height: 1180, ratio: 2 },
+  { name: 'landscape phone', width: 844, height: 390, ratio: 3 },
+];
+const TOP_BAR = ['LevelText', 'ProgressBar', 'HeartIcon', 'HeartsText', 'vibrationButton'];
+// The throttled 3G link of the first-load figure: 1.6 Mbit/s down, 150 ms.
+const THREE_G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+const FIGURE_SECONDS = 10;
+
+const results = {
+  fps_p50: null, frame_ms_p50: null, frame_ms_p90: null, scene_scale_p50: null, min_scene_scale: null,
+  load_3g_s: null, first_load_bytes: null, offline_start: false, new_build_replaces_cache: false,
+  context_restored: false, hidden_pauses: false, shapes: {},
+};
+
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : null;
+};
+const quantile = (v, q) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * q))] : null;
+};
+
+// Every box of the interface inside the canvas and the top bar in its top 15 %; the
+// rects are drawing pixels from the canvas's bottom-left corner.
+function checkTopBar(rects, w, h, where) {
+  for (const name of TOP_BAR) {
+    const r = rects[name];
+    assert.ok(r, `${where}: no ${name} on screen: ${JSON.stringify(rects)}`);
+    assert.ok(r[1] >= 0.85 * h - 0.5 && r[1] + r[3] <= h + 0.5 && r[0] >= -0.5 && r[0] + r[2] <= w + 0.5,
+      `${where}: ${name} at ${JSON.stringify(r)} is not in the top 15 % of ${w}x${h}`);
+  }
+}
+
+describe('the web build on any screen, offline, and after a lost context', () => {
+  let server, browser, servedDir;
+  const log = [];
+  let broken = null;
+  const step = (name, fn) => it(name, async (t) => {
+    if (broken) {
+      t.skip(`after: ${broken}`);
+      return;
+    }
+    try {
+      await fn();
+    } catch (e) {
+      broken = name;
+      console.log(`--- the page's last console lines ---\n${log.slice(-60).join('\n')}`);
+      throw e;
+    }
+  });
+  const url = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
+
+  async function open(viewport, ratio, options = {}) {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: true, hasTouch: true, ...options });
+    const page = await context.newPage();
+    page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+    return { context, page };
+  }
+
+  before(async () => {
+    // A copy of the build: the offline step makes a "new build" of it.
+    servedDir = mkdtempSync(join(tmpdir(), 'parade-web-'));
+    cpSync(buildDir, servedDir, { recursive: true, filter: (src) => !/[/\\](host|third_party|CMakeFiles|pack|project|web-include|web-test)$/.test(src) });
+    server = await startServer(servedDir, 0);
+    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: LAUNCH_ARGS });
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+    if (servedDir) rmSync(servedDir, { recursive: true, force: true });
+    mkdirSync(dirname(resultsPath), { recursive: true });
+    writeFileSync(resultsPath, JSON.stringify(results) + '\n');
+  });
+
+  for (const shape of SHAPES) {
+    step(`lays the interface out on a ${shape.name} (${shape.width} x ${shape.height})`, async () => {
+      const viewport = { width: shape.width, height: shape.height };
+      const { context, page } = await open(viewport, shape.ratio, { serviceWorkers: 'block' });
+      try {
+        // The bot plays, four game frames a drawn one, so the end screen comes soon.
+        await page.goto(url('?seed=7&autoplay=1&speed=4'));
+        await waitReady(page);
+        await tapToStart(page, viewport);
+        await waitFrames(page, 60);
+        const size = await hook(page, () => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+        assert.deepEqual(size, [Math.round(shape.width * Math.min(shape.ratio, 2)), Math.round(shape.height * Math.min(shape.ratio, 2))],
+          'the canvas does not fill the window');
+        checkTopBar(await hook(page, () => window.parade.uiRects()), size[0], size[1], shape.name);
+        const file = join(buildDir, 'web-test', `shape-${shape.width}x${shape.height}.png`);
+        mkdirSync(dirname(file), { recursive: true });
+        const png = await page.screenshot({ type: 'png' });
+        writeFileSync(file, png);
+        const stats = await pictureStats(page, png);
+        assert.ok(stats.colours >= 24 && stats.topShare < 0.8, `blank-looking picture ${JSON.stringify(stats)} (${file})`);
+
+        // The end screen's dimming covers the whole screen.
+        await page.waitForFunction(() => window.parade.screen === 'win' || window.parade.screen === 'lose' || window.parade.error,
+          null, { timeout: 240_000, polling: 500 });
+        await waitFrames(page, 10);
+        const end = await hook(page, () => ({ screen: window.parade.screen, rects: window.parade.uiRects(), error: window.parade.error }));
+        assert.equal(end.error, null);
+        const dim = end.rects.Background;
+        assert.ok(dim && dim[0] <= 0.5 && dim[1] <= 0.5 && dim[0] + dim[2] >= size[0] - 0.5 && dim[1] + dim[3] >= size[1] - 0.5,
+          `the ${end.screen} screen's dimming ${JSON.stringify(dim)} does not cover ${size[0]}x${size[1]}`);
+        const panel = end.rects.Panel;
+        assert.ok(panel && Math.abs(panel[0] + panel[2] / 2 - size[0] / 2) < 1 && panel[1] >= 0 && panel[1] + panel[3] <= size[1],
+          `the ${end.screen} panel ${JSON.stringify(panel)} is not centred on screen`);
+        writeFileSync(join(buildDir, 'web-test', `shape-${shape.width}x${shape.height}-${end.screen}.png`), await page.screenshot({ type: 'png' }));
+        results.shapes[`${shape.width}x${shape.height}@${shape.ratio}`] = { canvas: size, end: end.screen };
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  step('measures the frame interval on a tall phone, survives a lost context and stands still while hidden', async () => {
+    const shape = SHAPES[0];
+    const viewport = { width: shape.width, height: shape.height };
+    const { context, page } = await open(viewport, shape.ratio, { serviceWorkers: 'block' });
+    try {
+      await page.goto(url('?seed=7&autoplay=1'));
+      await waitReady(page);
+      await tapToStart(page, viewport);
+      await waitFrames(page, 60);
+      // Animation-frame intervals and the scene's scale at each, over FIGURE_SECONDS.
+      const sample = await page.evaluate((seconds) => new Promise((ok) => {
+        const ms = [], scales = [];
+        let last = performance.now();
+        const end = last + seconds * 1000;
+        const tick = (now) => {
+          ms.push(now - last);
+          scales.push(window.parade.sceneScale);
+          last = now;
+          if (now < end) requestAnimationFrame(tick); else ok({ ms, scales, min: window.parade.minSceneScale });
+        };
+        requestAnimationFrame(tick);
+      }), FIGURE_SECONDS);
+      results.frame_ms_p50 = median(sample.ms);
+      results.frame_ms_p90 = quantile(sample.ms, 0.9);
+      results.fps_p50 = results.frame_ms_p50 ? 1000 / results.frame_ms_p50 : null;
+      results.scene_scale_p50 = median(sample.scales);
+      results.min_scene_scale = sample.min;
+      // Never below half the screen's resolution, whatever the machine's speed.
+      assert.ok(sample.min === null || sample.min >= 0.5 - 1e-6, `the scene went down to ${sample.min} of the resolution`);
+
+      // Hidden, the game and its clocks stand still; shown, they go on.
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      const hiddenAt = await hook(page, () => ({ frames: window.parade.frames, paused: window.parade.paused }));
+      await page.waitForTimeout(1000);
+      const stillAt = await hook(page, () => window.parade.frames);
+      assert.ok(hiddenAt.paused, 'the game did not pause when the page hid');
+      assert.equal(stillAt, hiddenAt.frames, 'the game ran on while the page was hidden');
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await waitFrames(page, 10);
+      results.hidden_pauses = true;
+
+      // The context taken away in mid-level and given back: every GL resource is made
+      // again and the game goes on drawing.
+      const before = await hook(page, () => window.parade.rendered);
+      const lost = await page.evaluate(() => new Promise((ok) => {
+        const c = document.getElementById('canvas');
+        const ext = c.getContext('webgl2').getExtension('WEBGL_lose_context');
+        if (!ext) return ok(false);
+        c.addEventListener('webglcontextlost', () => setTimeout(() => ext.restoreContext(), 300), { once: true });
+        ext.loseContext();
+        ok(true);
+      }));
+      assert.ok(lost, 'no WEBGL_lose_context extension');
+      await page.waitForFunction(() => window.parade.contextRestores >= 1 || window.parade.error, null, { timeout: FRAMES_MS });
+      const restoredAt = await hook(page, () => ({ rendered: window.parade.rendered, error: window.parade.error }));
+      assert.equal(restoredAt.error, null);
+      await page.waitForTimeout(2000);
+      const afterLoss = await hook(page, () => ({ rendered: window.parade.rendered, lost: window.parade.contextLost, error: window.parade.error }));
+      assert.equal(afterLoss.error, null);
+      assert.ok(!afterLoss.lost && afterLoss.rendered > restoredAt.rendered + 5 && afterLoss.rendered > before,
+        `frames after the restore: ${JSON.stringify({ before, restoredAt, afterLoss })}`);
+      const png = await page.screenshot({ type: 'png' });
+      writeFileSync(join(buildDir, 'web-test', 'context-restored.png'), png);
+      const stats = await pictureStats(page, png);
+      assert.ok(stats.colours >= 24 && stats.topShare < 0.8, `blank-looking picture after the restore ${JSON.stringify(stats)}`);
+      results.context_restored = true;
+    } finally {
+      await context.close();
+    }
+  });
+
+  step('loads over a throttled 3G link', async () => {
+    const { context, page } = await open(PHONE, 2, { serviceWorkers: 'block' });
+    try {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await cdp.send('Network.emulateNetworkConditions', THREE_G);
+      let bytes = 0;
+      cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+      const start = Date.now();
+      await page.goto(url('?seed=7'));
+      await page.waitForFunction(() => window.parade && window.parade.ready && window.parade.rendered > 0 &&
+        document.getElementById('status').textContent === 'Tap to start', null, { timeout: LOAD_MS, polling: 50 });
+      results.load_3g_s = (Date.now() - start) / 1000;
+      results.first_load_bytes = bytes;
+      const encodings = await page.evaluate(() => performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.encodedBodySize, r.decodedBodySize]));
+      const wasm = encodings.find(([n]) => n === 'parade.wasm');
+      assert.ok(wasm && wasm[1] < wasm[2], `parade.wasm came uncompressed: ${JSON.stringify(encodings)}`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  step('starts offline after one visit, and a new build replaces the old cache', async () => {
+    const { context, page } = await open(PHONE, 2);
+    try {
+      await page.goto(url('?seed=7'));
+      await waitReady(page);
+      const cached = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 50));
+        return caches.keys();
+      });
+      assert.equal(cached.length, 1, `caches: ${JSON.stringify(cached)}`);
+      await context.setOffline(true);
+      await page.reload();
+      await waitReady(page);
+      const offline = await hook(page, () => ({ ready: window.parade.ready, controlled: !!navigator.serviceWorker.controller }));
+      assert.ok(offline.ready && offline.controlled, `offline start: ${JSON.stringify(offline)}`);
+      results.offline_start = true;
+      await context.setOffline(false);
+
+      // A new build: another version of the service worker (its compressed copies gone
+      // with the old bytes). The next visit installs it, and it deletes the old cache.
+      const sw = join(servedDir, 'sw.js');
+      writeFileSync(sw, readFileSync(sw, 'utf8').replace(/const VERSION = "([0-9a-f]+)"/, 'const VERSION = "$1-next"'));
+      rmSync(sw + '.gz', { force: true });
+      rmSync(sw + '.br', { force: true });
+      await page.reload();
+      await waitReady(page);
+      const keys = await page.evaluate(async (old) => {
+        for (let i = 0; i < 200; ++i) {
+          const k = await caches.keys();
+          if (k.length === 1 && k[0] !== old) return k;
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        return caches.keys();
+      }, cached[0]);
+      assert.deepEqual(keys, [`${cached[0]}-next`], `caches after a new build: ${JSON.stringify(keys)}`);
+      results.new_build_replaces_cache = true;
+    } finally {
+      await context.close();
+    }
   });
 });

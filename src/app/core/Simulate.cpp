@@ -44,9 +44,9 @@ json ValueJson(const engine::EventValue& v) {
   return std::visit([](auto&& x) { return json(x); }, v);
 }
 
-// Every visible interface widget's box in screen pixels, by object name. Where names
-// repeat ("Label", "HeartsText"), each gets the shortest path ending in its name that
-// no other visible widget shares ("fingerTrackingButton/Label").
+// Every visible interface widget's box by object name. Where names repeat ("Label",
+// "HeartsText"), each gets the shortest path ending in its name that no other visible
+// widget shares ("fingerTrackingButton/Label").
 json WidgetRects(const engine::Engine& e) {
   std::vector<engine::Widget*> all;
   e.FindObjectsOfType<engine::Widget>(all);
@@ -80,6 +80,8 @@ json WidgetRects(const engine::Engine& e) {
 }
 
 }  // namespace
+
+std::string WidgetRectsJson(const engine::Engine& e) { return WidgetRects(e).dump(); }
 
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error) {
   const bool isStdin = path == "-";

@@ -27,6 +27,10 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
 // outcome of the last level attempt ("won", "lost", "running").
 std::string ReportJson(Game& game, const std::string& outcome);
 
+// Every visible interface widget's box on the engine's screen, by object name, as a
+// JSON object of [x, y, w, h] in pixels with the origin at the bottom-left.
+std::string WidgetRectsJson(const engine::Engine& e);
+
 // Input files are a few hundred lines; past this it is not one.
 constexpr size_t kInputMaxBytes = size_t{16} << 20;
 
