@@ -57,9 +57,12 @@ namespace render::gl {
   X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)   \
   X(VertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)           \
   X(VertexAttribDivisor, PFNGLVERTEXATTRIBDIVISORPROC)           \
+  X(VertexAttrib4f, PFNGLVERTEXATTRIB4FPROC)                     \
+  X(DisableVertexAttribArray, PFNGLDISABLEVERTEXATTRIBARRAYPROC) \
   X(DrawArrays, PFNGLDRAWARRAYSPROC)                             \
   X(DrawArraysInstanced, PFNGLDRAWARRAYSINSTANCEDPROC)           \
   X(DrawElementsInstanced, PFNGLDRAWELEMENTSINSTANCEDPROC)       \
+  X(DrawElements, PFNGLDRAWELEMENTSPROC)                         \
   X(FrontFace, PFNGLFRONTFACEPROC)                               \
   X(GenTextures, PFNGLGENTEXTURESPROC)                           \
   X(BindTexture, PFNGLBINDTEXTUREPROC)                           \

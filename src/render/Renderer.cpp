@@ -103,27 +103,16 @@ void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-// Fills a model mesh's vertex array: positions at location 0, and an instance buffer
-// (room for 64 to start) with the four affine columns at 1-4 and the colour at 5.
-// Returns the mesh's index count.
-GLsizei SetUpModelMesh(const PrimitiveMesh& mesh, GLuint vao, GLuint meshBuffer, GLuint indexBuffer,
-                       GLuint instanceBuffer, size_t& capacity) {
-  gl::BindVertexArray(vao);
-  gl::BindBuffer(GL_ARRAY_BUFFER, meshBuffer);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.positions.size() * sizeof(float)),
-                 mesh.positions.data(), GL_STATIC_DRAW);
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-  Attrib(0, 3, 3, 0, false);
-  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  capacity = 64 * sizeof(Instance);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  for (int c = 0; c < 4; ++c) Attrib(1 + c, 3, 16, 3 * c, true);
-  Attrib(5, 4, 16, 12, true);
-  return static_cast<GLsizei>(mesh.indices.size());
+// Streams `bytes` of indices into `buffer`, bound to the vertex array bound now.
+void UploadIndices(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
+
+// One baked vertex: world position and colour.
+constexpr int kBakedFloats = 7;
 
 // A vertex array drawing the shared corner quad (location 0) once per instance. Leaves
 // its new instance buffer of `bytes` bound, for the caller's instance attributes.
@@ -148,14 +137,16 @@ struct Program {
 
 struct Renderer::Impl {
   Program world, shadow, particle, sky, present, ui;
-  GLuint primVao[kPrimCount] = {}, primMesh[kPrimCount] = {}, primIndex[kPrimCount] = {},
-         primInst[kPrimCount] = {};
-  size_t primCap[kPrimCount] = {};
-  GLsizei primIndices[kPrimCount] = {};
-  // Far spheres: their own mesh and instance buffer, drawn in one more call.
-  GLuint farVao = 0, farMesh = 0, farIndex = 0, farInst = 0;
-  size_t farCap = 0;
-  GLsizei farIndices = 0;
+  // Models are transformed on the CPU into one streamed vertex and index buffer a mesh
+  // kind, drawn in one non-instanced call: software rasterisers (SwiftShader in a
+  // browser without a GPU) pay a fixed cost per instance that dwarfed the vertices.
+  PrimitiveMesh primMesh[kPrimCount];
+  // Far spheres: their own coarser mesh, drawn in one more call.
+  PrimitiveMesh farMesh;
+  GLuint bakedVao = 0, bakedVbo = 0, bakedIbo = 0;
+  size_t bakedVboCap = 0, bakedIboCap = 0;
+  std::vector<float> bakedVertices;
+  std::vector<uint32_t> bakedIndices;
   GLuint quadMesh = 0;
   GLuint shadowVao = 0, shadowInst = 0, particleVao = 0, particleInst = 0;
   size_t shadowCap = 0, particleCap = 0;
@@ -184,8 +175,7 @@ struct Renderer::Impl {
   bool EnsureSceneTarget(int width, int height);
   void PresentScene(int width, int height, int sceneW, int sceneH);
   void DrawBatch(const UiBatch& batch, const glm::mat4& matrix);
-  void DrawModels(GLuint vao, GLuint buffer, size_t& capacity, GLsizei indices,
-                  const Instance* first, size_t count);
+  void DrawModels(const PrimitiveMesh& mesh, const Instance* first, size_t count);
 };
 
 Renderer::Impl::~Impl() {
@@ -195,14 +185,10 @@ Renderer::Impl::~Impl() {
   if (sceneFbo) gl::DeleteFramebuffers(1, &sceneFbo);
   if (sceneColor) gl::DeleteTextures(1, &sceneColor);
   if (sceneDepth) gl::DeleteRenderbuffers(1, &sceneDepth);
-  gl::DeleteVertexArrays(kPrimCount, primVao);
-  gl::DeleteBuffers(kPrimCount, primMesh);
-  gl::DeleteBuffers(kPrimCount, primIndex);
-  gl::DeleteBuffers(kPrimCount, primInst);
-  GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao, farVao};
+  GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao, bakedVao};
   gl::DeleteVertexArrays(5, vaos);
-  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo, farMesh, farIndex, farInst};
-  gl::DeleteBuffers(7, bufs);
+  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo, bakedVbo, bakedIbo};
+  gl::DeleteBuffers(6, bufs);
   if (atlas) gl::DeleteTextures(1, &atlas);
 }
 
@@ -221,19 +207,23 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
                             error) : 0;
   if (!ui.id) return false;
 
-  gl::GenVertexArrays(kPrimCount, primVao);
-  gl::GenBuffers(kPrimCount, primMesh);
-  gl::GenBuffers(kPrimCount, primIndex);
-  gl::GenBuffers(kPrimCount, primInst);
-  for (int i = 0; i < kPrimCount; ++i)
-    primIndices[i] = SetUpModelMesh(BuildPrimitive(static_cast<Prim>(i)), primVao[i], primMesh[i],
-                                    primIndex[i], primInst[i], primCap[i]);
-
-  gl::GenVertexArrays(1, &farVao);
-  gl::GenBuffers(1, &farMesh);
-  gl::GenBuffers(1, &farIndex);
-  gl::GenBuffers(1, &farInst);
-  farIndices = SetUpModelMesh(BuildFarSphere(), farVao, farMesh, farIndex, farInst, farCap);
+  for (int i = 0; i < kPrimCount; ++i) primMesh[i] = BuildPrimitive(static_cast<Prim>(i));
+  farMesh = BuildFarSphere();
+  // The world shader's instance columns stay at the identity (constant attributes, set
+  // per draw); the baked vertex carries the world position at 0 and the colour at 5.
+  gl::GenVertexArrays(1, &bakedVao);
+  gl::GenBuffers(1, &bakedVbo);
+  gl::GenBuffers(1, &bakedIbo);
+  gl::BindVertexArray(bakedVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, bakedVbo);
+  bakedVboCap = 4096 * kBakedFloats * sizeof(float);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedVboCap), nullptr, GL_STREAM_DRAW);
+  Attrib(0, 3, kBakedFloats, 0, false);
+  Attrib(5, 4, kBakedFloats, 3, false);
+  for (int c = 1; c <= 4; ++c) gl::DisableVertexAttribArray(static_cast<GLuint>(c));
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo);
+  bakedIboCap = 8192 * sizeof(uint32_t);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIboCap), nullptr, GL_STREAM_DRAW);
 
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   gl::GenBuffers(1, &quadMesh);
@@ -299,15 +289,34 @@ void Renderer::Impl::DrawBatch(const UiBatch& batch, const glm::mat4& matrix) {
   stats.uiQuads += batch.quads();
 }
 
-// One instanced call for `count` models of one mesh.
-void Renderer::Impl::DrawModels(GLuint vao, GLuint buffer, size_t& capacity, GLsizei indices,
-                                const Instance* first, size_t count) {
-  gl::BindVertexArray(vao);
-  Upload(buffer, capacity, first, count * sizeof(Instance));
-  gl::DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(count));
+// One call for `count` models of one mesh, transformed here.
+void Renderer::Impl::DrawModels(const PrimitiveMesh& mesh, const Instance* first, size_t count) {
+  const size_t meshVertices = mesh.positions.size() / 3;
+  bakedVertices.resize(count * meshVertices * kBakedFloats);
+  bakedIndices.resize(count * mesh.indices.size());
+  float* v = bakedVertices.data();
+  uint32_t* idx = bakedIndices.data();
+  for (size_t n = 0; n < count; ++n) {
+    const Instance& in = first[n];
+    for (size_t k = 0; k < meshVertices; ++k) {
+      const float* p = &mesh.positions[k * 3];
+      for (int a = 0; a < 3; ++a)
+        *v++ = in.c0[a] * p[0] + in.c1[a] * p[1] + in.c2[a] * p[2] + in.t[a];
+      for (int a = 0; a < 4; ++a) *v++ = in.rgba[a];
+    }
+    const auto base = static_cast<uint32_t>(n * meshVertices);
+    for (uint16_t i : mesh.indices) *idx++ = base + i;
+  }
+  gl::BindVertexArray(bakedVao);
+  gl::VertexAttrib4f(1, 1, 0, 0, 0);
+  gl::VertexAttrib4f(2, 0, 1, 0, 0);
+  gl::VertexAttrib4f(3, 0, 0, 1, 0);
+  gl::VertexAttrib4f(4, 0, 0, 0, 0);
+  Upload(bakedVbo, bakedVboCap, bakedVertices.data(), bakedVertices.size() * sizeof(float));
+  UploadIndices(bakedIbo, bakedIboCap, bakedIndices.data(), bakedIndices.size() * sizeof(uint32_t));
+  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices.size()), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
-  stats.triangles += indices / 3 * static_cast<int>(count);
+  stats.triangles += static_cast<int>(mesh.indices.size() / 3 * count);
 }
 
 void Renderer::Impl::DrawInterface(const engine::Engine& eng, int width, int height) {
@@ -474,9 +483,9 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
           std::partition_point(inst.begin(), inst.end(),
                                [&](const Instance& a) { return depth(a) < kFarSphere; }) -
           inst.begin());
-    if (near > 0) DrawModels(primVao[i], primInst[i], primCap[i], primIndices[i], inst.data(), near);
+    if (near > 0) DrawModels(primMesh[i], inst.data(), near);
     if (near < inst.size())
-      DrawModels(farVao, farInst, farCap, farIndices, inst.data() + near, inst.size() - near);
+      DrawModels(farMesh, inst.data() + near, inst.size() - near);
   }
 
   gl::Disable(GL_CULL_FACE);
