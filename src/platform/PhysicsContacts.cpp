@@ -96,6 +96,12 @@ int PhysicsWorld::Impl::Join(Collider& c) {
   } else {
     slot = static_cast<int>(entries.size());
     entries.emplace_back();
+    // Colliders join at load; the step's pair lists get room for one pair a collider
+    // then, so a busy step in play does not grow them.
+    if (cur.capacity() < entries.size()) {
+      cur.reserve(entries.capacity());
+      prev.reserve(entries.capacity());
+    }
   }
   ColliderEntry& e = entries[slot];
   e = ColliderEntry{};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -127,12 +128,13 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btRigidBody> ground;
   };
   btDiscreteDynamicsWorld& Dynamics() {
-    if (!bullet) bullet = std::make_unique<Bullet>();
+    if (!bullet) bullet.emplace();
     return bullet->dynamics;
   }
 
   Engine& engine;
-  std::unique_ptr<Bullet> bullet;
+  // Made on the first dynamic body; kept in place so making it in play takes no heap block.
+  std::optional<Bullet> bullet;
   std::vector<Rigidbody::Impl*> bodies;
 
   int simulated = 0;  // bodies in the Bullet world
