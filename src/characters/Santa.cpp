@@ -81,6 +81,10 @@ void Santa::Awake() {
 
 void Santa::Init() {
   _t = &transform();
+  // Room for every area of the road in each hand's list: entering one in play never grows it.
+  const size_t areas = engine::Eng().CountOfType<IInteractArea>();
+  _leftSantaInteractAreas.reserve(areas);
+  _rightSantaInteractAreas.reserve(areas);
   if (santaBag) {
     engine::Transform& bag = santaBag->transform();
     bag.SetParent(bagPositionOnIdle, true);

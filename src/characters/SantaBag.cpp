@@ -7,6 +7,7 @@
 #include "characters/Santa.h"
 #include "flow/Utils.h"
 #include "level_objects/Gift.h"
+#include "level_objects/StoreShelf.h"
 #include "platform/Engine.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
@@ -37,6 +38,18 @@ void SantaBag::Awake() {
 
 void SantaBag::Init(Santa* santa) {
   _santa = santa;
+  // Taken gifts stay under the opening for the rest of the level: room for every gift
+  // of the level (those built and those the shelves are still to stock), so a pickup in
+  // play does not grow its child list.
+  if (bagEnterPosition) {
+    engine::Engine& eng = engine::Eng();
+    std::vector<StoreShelf*> shelves;
+    eng.FindObjectsOfType(shelves);
+    size_t gifts = eng.CountOfType<Gift>();
+    for (const StoreShelf* shelf : shelves) gifts += static_cast<size_t>(shelf->GiftsToStock());
+    engine::Transform& opening = *bagEnterPosition;
+    opening.ReserveChildren(static_cast<size_t>(opening.childCount()) + gifts);
+  }
   // The rest scale is one whatever the scene authored.
   _startLocalScale = Vector3(1, 1, 1);
 }

@@ -58,6 +58,11 @@ void Crowd::Init(Modules::LevelManager* levelManager, CrowdMovement* crowdMoveme
   crowdFormation->Init(floorHeight);
   _childPoints = &crowdFormation->GetChildPositions();
   _currentMaxCountForFirstFloor = static_cast<int>(_childPoints->size()) / 2;
+  // Every child the formation can hold, and every area of the road, fit from the start:
+  // joining children and entered areas never grow a list during play.
+  _childs.reserve(_childPoints->size());
+  for (ChildPoint* point : *_childPoints) point->transform().ReserveChildren(1);
+  _interactAreas.reserve(engine::Eng().CountOfType<IInteractArea>());
   for (int i = 0; i < startCountChild; ++i) SpawnChildOnStartLevel();
   CrowdReordering().ReorderChildsOnStart();
   // The placement alone can fill the second floor with no lift to move the seat (a

@@ -26,6 +26,13 @@ void StoreShelf::Start() {
   }
 }
 
+int StoreShelf::GiftsToStock() const {
+  if (giftSpawnCount < 1 || !_giftCountOnFloor.empty()) return 0;
+  const int rows = (giftParentFirstFloor && spawnOnFirstFloor ? 1 : 0) +
+                   (giftParentSecondFloor && spawnOnSecondFloor ? 1 : 0);
+  return rows * giftSpawnCount;
+}
+
 void StoreShelf::SpawnGifts(engine::Transform* parent, int floor, int giftNum) {
   const int n = giftSpawnCount;
   if (n < 1) return;

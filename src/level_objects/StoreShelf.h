@@ -33,6 +33,9 @@ class StoreShelf : public engine::Component, public IInteractArea {
   ::SantaInteractHand SantaInteractHand() const override { return santaInteractHand; }
   float XPosition() const override;
 
+  // Gifts Start will put on the shelf; 0 once it has stocked its rows.
+  int GiftsToStock() const;
+
   // A gift of row `floor` was taken; the row's last one releases the heart.
   void GiftCollected(int floor);
 

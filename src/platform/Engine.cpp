@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Camera.h"
 #include "platform/Content.h"
 #include "platform/Haptics.h"
 #include "platform/Physics.h"
@@ -417,6 +418,8 @@ bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
   loadError_.clear();
   events.Emit("scene-load", {{"index", buildIndex}});
   EndBuild(created);
+  // Play asks for the main camera every frame; its lookup lists are made here, at load.
+  Camera::Main();
   return true;
 }
 

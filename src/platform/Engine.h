@@ -82,6 +82,11 @@ class Engine {
     for (Component* c : ComponentsOf<T>())
       if (!c->destroyed_ && c->gameObject().activeInHierarchy()) out.push_back(Cast<T>(c));
   }
+  // Components of this type, switched off ones included: to size lists at load.
+  template <class T>
+  size_t CountOfType() const {
+    return ComponentsOf<T>().size();
+  }
   // First active object with this name, or a path "Root/Child".
   GameObject* FindObject(std::string_view nameOrPath) const;
   // Root objects in creation order (survivors included).

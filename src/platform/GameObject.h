@@ -72,6 +72,8 @@ class Transform {
   // keepWorld keeps the world pose; otherwise the local values stay as they are.
   void SetParent(Transform* parent, bool keepWorld = true);
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Room for n children in all, so taking them during play does not grow the list.
+  void ReserveChildren(size_t n) { children_.reserve(n); }
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
   // Direct child by name, or a slash-separated path below this transform.

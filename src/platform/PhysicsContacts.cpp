@@ -96,6 +96,13 @@ int PhysicsWorld::Impl::Join(Collider& c) {
   } else {
     slot = static_cast<int>(entries.size());
     entries.emplace_back();
+    // Colliders join at load; the step's pair lists get room for one pair a collider
+    // then, so a busy step in play does not grow them.
+    if (cur.capacity() < entries.size()) {
+      cur.reserve(entries.capacity());
+      prev.reserve(entries.capacity());
+      candidates.reserve(entries.capacity());
+    }
   }
   ColliderEntry& e = entries[slot];
   e = ColliderEntry{};
@@ -103,12 +110,21 @@ int PhysicsWorld::Impl::Join(Collider& c) {
   e.box = dynamic_cast<const BoxCollider*>(&c);
   e.sphere = dynamic_cast<const SphereCollider*>(&c);
   e.serial = nextSerial++;
+  MayBeLive(slot);
   return slot;
+}
+
+void PhysicsWorld::Impl::MayBeLive(int slot) {
+  ColliderEntry& e = entries[slot];
+  if (e.candidate) return;
+  e.candidate = true;
+  candidates.insert(std::lower_bound(candidates.begin(), candidates.end(), slot), slot);
 }
 
 void PhysicsWorld::Impl::Leave(int slot) {
   if (slot < 0 || slot >= static_cast<int>(entries.size()) || !entries[slot].collider) return;
   Purge(entries[slot].serial);
+  if (entries[slot].candidate) candidates.erase(std::find(candidates.begin(), candidates.end(), slot));
   entries[slot] = ColliderEntry{};
   freeSlots.push_back(slot);
 }
@@ -191,10 +207,17 @@ bool PhysicsWorld::Impl::CurrentShape(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::StepContacts() {
   ++stamp;
-  for (ColliderEntry& e : entries) {
+  // Entries off the candidate list are dead (live false) until switched on again.
+  size_t kept = 0;
+  for (int s : candidates) {
+    ColliderEntry& e = entries[s];
     e.stamp = stamp;
     e.live = e.collider && e.collider->IsLive() && CurrentShape(e);
+    // Alive but with a shape that cannot be placed stays: the shape may mend itself.
+    if (e.live || (e.collider && e.collider->IsLive())) candidates[kept++] = s;
+    else e.candidate = false;
   }
+  candidates.resize(kept);
   // Keep last step's order (nearly sorted as things move), drop the dead, add the new.
   size_t k = 0;
   for (int s : order) {
@@ -205,7 +228,7 @@ void PhysicsWorld::Impl::StepContacts() {
     }
   }
   order.resize(k);
-  for (int s = 0; s < static_cast<int>(entries.size()); ++s) {
+  for (int s : candidates) {
     ColliderEntry& e = entries[s];
     if (e.live && e.orderStamp != stamp) {
       e.orderStamp = stamp;
@@ -328,7 +351,10 @@ void Collider::Leave() {
 }
 
 void Collider::Awake() { Join(); }
-void Collider::OnEnable() { Join(); }
+void Collider::OnEnable() {
+  Join();
+  if (world_ && slot_ >= 0) world_->impl().MayBeLive(slot_);
+}
 
 void Collider::OnDisable() {
   // Switched off: its overlaps end now, without an exit; back on inside a volume, it

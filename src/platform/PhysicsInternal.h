@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -55,6 +56,7 @@ struct ColliderEntry {
   uint32_t orderStamp = 0;
   uint32_t bodyStamp = 0;
   bool live = false;
+  bool candidate = false;  // in `candidates`
   Rigidbody* body = nullptr;
   WorldShape shape;
   // What `shape` was derived from: the pose generation it was read at (0: never) and
@@ -91,6 +93,8 @@ struct PhysicsWorld::Impl {
   // --- contacts (PhysicsContacts.cpp) ---
   int Join(Collider& c);
   void Leave(int slot);
+  // The collider of `slot` may have come alive (joined or switched on): the step looks at it.
+  void MayBeLive(int slot);
   void Purge(uint32_t serial);
   void StepContacts();
   void ReleaseColliders();  // when the world goes first
@@ -127,12 +131,13 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btRigidBody> ground;
   };
   btDiscreteDynamicsWorld& Dynamics() {
-    if (!bullet) bullet = std::make_unique<Bullet>();
+    if (!bullet) bullet.emplace();
     return bullet->dynamics;
   }
 
   Engine& engine;
-  std::unique_ptr<Bullet> bullet;
+  // Made on the first dynamic body; kept in place so making it in play takes no heap block.
+  std::optional<Bullet> bullet;
   std::vector<Rigidbody::Impl*> bodies;
 
   int simulated = 0;  // bodies in the Bullet world
@@ -141,6 +146,9 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeSlots;
   uint32_t nextSerial = 1;
   uint32_t stamp = 0;
+  // Slots that may be live, ascending: the step looks at these only, not at every
+  // collider ever joined; one found dead leaves until it is switched on again.
+  std::vector<int> candidates;
   std::vector<int> order;  // live slots, sorted by AABB min z (nearly sorted step to step)
   std::vector<Pair> prev, cur;
   std::vector<ContactEvent> events, enters;

@@ -35,6 +35,10 @@ void Engine::FillPool(const Prefab& prefab, int count) {
                                        t->gameObject().activeSelf()});
       for (auto c = t->children_.rbegin(); c != t->children_.rend(); ++c) walk.push_back(*c);
     }
+    // Serving switches the whole instance on in one walk: the outermost walk's stack
+    // gets room for all its objects now, not on the first serve in play.
+    if (activationStacks_.empty()) activationStacks_.resize(1);
+    if (activationStacks_[0].capacity() < entry.poses.size()) activationStacks_[0].reserve(entry.poses.size());
     // Parked switched off: nothing wakes until it is served.
     root->SetActive(false);
     EndBuild(created);
