@@ -13,11 +13,7 @@
 #include "platform/Settings.h"
 #include "ui/WinUI.h"
 
-namespace levels_test {
-std::string MakeContent(const std::vector<std::string>& levels);
-void RemoveContent(const std::string& dir);
-std::string LevelText(const std::string& roadObjects, float length = 60, int children = 4);
-}  // namespace levels_test
+#include "app/LevelsFixture.h"
 
 namespace {
 

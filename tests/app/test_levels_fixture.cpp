@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelsFixture.h"
 #include "support/SceneFixture.h"
 
 namespace levels_test {

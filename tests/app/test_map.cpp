@@ -8,11 +8,7 @@
 
 #include "app/core/LevelMap.h"
 
-namespace levels_test {
-std::string MakeContent(const std::vector<std::string>& levels);
-void RemoveContent(const std::string& dir);
-std::string LevelText(const std::string& roadObjects, float length = 60, int children = 4);
-}  // namespace levels_test
+#include "app/LevelsFixture.h"
 
 namespace {
 

@@ -247,11 +247,7 @@ TEST(Runner, ADataFolderThatCannotBeMadeNamesTheRealCause) {
   ::chmod(parent.c_str(), 0755);
 }
 
-namespace levels_test {
-std::string MakeContent(const std::vector<std::string>& levels);
-void RemoveContent(const std::string& dir);
-std::string LevelText(const std::string& roadObjects, float length = 60, int children = 4);
-}  // namespace levels_test
+#include "app/LevelsFixture.h"
 
 // NEXT onto a level the loader refuses: the window showed the win screen forever and
 // simulate said "won" with exit 0. Now the run ends with the loader's message (exit 2),

@@ -11,11 +11,7 @@
 #include "crowd/Crowd.h"
 #include "platform/Widgets.h"
 
-namespace levels_test {
-std::string MakeContent(const std::vector<std::string>& levels);
-void RemoveContent(const std::string& dir);
-std::string LevelText(const std::string& roadObjects, float length = 60, int children = 4);
-}  // namespace levels_test
+#include "app/LevelsFixture.h"
 
 namespace {
 
