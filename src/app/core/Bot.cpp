@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <typeinfo>
 #include <limits>
 #include <string>
 #include <vector>
@@ -61,6 +64,97 @@ struct Box {
 
 bool Overlap1(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
 
+// World matrices of the transforms the bot reads, kept between plans. The product is
+// built as Transform::LocalToWorld builds it, from the leaf's local matrix up to the
+// root's, so everything below the root is one product P that the root's matrix then
+// multiplies. The bot's objects mostly hang under a moving crowd whose own pose changes
+// every frame while nothing below it does: P is kept while every transform below the
+// root still has the very local values it was built from, and only the last product is
+// made again. Local values are compared bit for bit, so a kept P is exactly the one the
+// walk would give again.
+class PoseMemo {
+ public:
+  engine::Matrix4 World(const engine::Transform& t) {
+    Entry& e = table_[(reinterpret_cast<uintptr_t>(&t) >> 4) % kEntries];
+    if (e.leaf == &t && t.ChainUnchangedSince(e.generation)) return e.world;
+    const engine::Transform* chain[kMaxDepth + 1];
+    int n = 0;
+    for (const engine::Transform* p = &t; p; p = p->parent()) {
+      if (n == kMaxDepth + 1) return t.LocalToWorld();  // deeper than kept: no memo
+      chain[n++] = p;
+    }
+    // Levels 0..n-2 lie below the root; P covers them when all still match.
+    bool innerKept = e.leaf == &t && e.depth == n && n > 1;
+    for (int i = 0; innerKept && i < n - 1; ++i) innerKept = e.levels[i].Matches(*chain[i]);
+    if (!innerKept) {
+      e.leaf = &t;
+      e.depth = n;
+      for (int i = 0; i < n; ++i) e.levels[i].Take(*chain[i]);
+      engine::Matrix4 m = t.LocalMatrix();
+      for (int i = 1; i < n - 1; ++i) m = chain[i]->LocalMatrix() * m;
+      e.inner = m;
+    }
+    e.world = n > 1 ? RootMatrix(*chain[n - 1]) * e.inner : e.inner;
+    e.generation = engine::Transform::poseGeneration();
+    return e.world;
+  }
+
+ private:
+  // The root's local matrix, kept for the next object under the same unchanged root.
+  const engine::Matrix4& RootMatrix(const engine::Transform& root) {
+    if (!root_.Matches(root)) {
+      root_.Take(root);
+      rootMatrix_ = root.LocalMatrix();
+    }
+    return rootMatrix_;
+  }
+
+  static constexpr int kEntries = 509;
+  static constexpr int kMaxDepth = 7;
+  // One transform's local values, as last built from.
+  struct Level {
+    const engine::Transform* t = nullptr;
+    float local[10] = {};
+    static void Read(const engine::Transform& t, float* out) {
+      const Vector3 p = t.localPosition(), s = t.localScale();
+      const engine::Quaternion q = t.localRotation();
+      const float v[10] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
+      std::memcpy(out, v, sizeof v);
+    }
+    bool Matches(const engine::Transform& now) const {
+      if (&now != t) return false;
+      float v[10];
+      Read(now, v);
+      return std::memcmp(v, local, sizeof v) == 0;
+    }
+    void Take(const engine::Transform& now) {
+      t = &now;
+      Read(now, local);
+    }
+  };
+  struct Entry {
+    const engine::Transform* leaf = nullptr;
+    uint64_t generation = 0;
+    int depth = 0;
+    Level levels[kMaxDepth];
+    engine::Matrix4 inner{1.0f}, world{1.0f};
+  };
+  Entry table_[kEntries];
+  Level root_;
+  engine::Matrix4 rootMatrix_{1.0f};
+};
+
+PoseMemo& Poses() {
+  static PoseMemo memo;
+  return memo;
+}
+
+// A transform's world position, as Transform::position gives it.
+Vector3 WorldPosition(const engine::Transform& t) {
+  if (!t.parent()) return t.localPosition();
+  return Vector3(Poses().World(*t.parent()) * glm::vec4(t.localPosition(), 1.0f));
+}
+
 // The last bounds of a few colliders, kept while neither their pose chain nor their
 // own values changed: most colliders the bot watches stand still.
 struct BoxMemo {
@@ -70,13 +164,21 @@ struct BoxMemo {
   Box box;
 };
 
+// A collider's half extents: a box's half size, a sphere's radius on every axis.
+Vector3 HalfExtents(const engine::Collider* c) {
+  const std::type_info& type = typeid(*c);
+  if (type == typeid(engine::BoxCollider)) return static_cast<const engine::BoxCollider*>(c)->size * 0.5f;
+  if (type == typeid(engine::SphereCollider)) return Vector3(static_cast<const engine::SphereCollider*>(c)->radius);
+  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) return bc->size * 0.5f;
+  if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) return Vector3(sc->radius);
+  return Vector3(0);
+}
+
 // World-space bounds of a collider (box or sphere), through its object's full pose.
 Box WorldBox(const engine::Collider* c) {
   Box b;
   if (!c) return b;
-  Vector3 half(0);
-  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) half = bc->size * 0.5f;
-  else if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) half = Vector3(sc->radius);
+  const Vector3 half = HalfExtents(c);
   static BoxMemo memo[256];
   BoxMemo& m0 = memo[(reinterpret_cast<uintptr_t>(c) >> 4) & 255];
   if (m0.collider == c && m0.center == c->center && m0.half == half && c->transform().ChainUnchangedSince(m0.generation))
@@ -85,12 +187,17 @@ Box WorldBox(const engine::Collider* c) {
   m0.generation = engine::Transform::poseGeneration();
   m0.center = c->center;
   m0.half = half;
-  const engine::Matrix4 m = c->transform().LocalToWorld();
+  const engine::Matrix4 m = Poses().World(c->transform());
+  // The corners through m, each as m * (x, y, z, 1) = (m0 x + m1 y) + (m2 z + m3): the
+  // eight share their per-axis products and partial sums.
+  const glm::vec4 xs[2] = {m[0] * (c->center.x + -half.x), m[0] * (c->center.x + half.x)};
+  const glm::vec4 ys[2] = {m[1] * (c->center.y + -half.y), m[1] * (c->center.y + half.y)};
+  const glm::vec4 zs[2] = {m[2] * (c->center.z + -half.z) + m[3], m[2] * (c->center.z + half.z) + m[3]};
+  const glm::vec4 xy[4] = {xs[0] + ys[0], xs[1] + ys[0], xs[0] + ys[1], xs[1] + ys[1]};
   b.min = Vector3(1e9f);
   b.max = Vector3(-1e9f);
   for (int i = 0; i < 8; ++i) {
-    Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-    Vector3 w = Vector3(m * glm::vec4(c->center + corner, 1.0f));
+    const Vector3 w = Vector3(xy[i & 3] + zs[i >> 2]);
     b.min = glm::min(b.min, w);
     b.max = glm::max(b.max, w);
   }
@@ -104,7 +211,7 @@ Box WorldBox(const engine::Collider* c) {
 Box LocalBox(const engine::Collider* c, const engine::Transform& owner) {
   Box b = WorldBox(c);
   if (!b.valid) return b;
-  const Vector3 o = owner.position();
+  const Vector3 o = WorldPosition(owner);
   b.min -= o;
   b.max -= o;
   return b;
@@ -133,7 +240,7 @@ struct View {
 
 View Look(engine::Engine& e, Crowd& crowd) {
   View v;
-  v.crowdZ = crowd.transform().position().z;
+  v.crowdZ = WorldPosition(crowd.transform()).z;
   if (CrowdMovement* m = crowd.GetCrowdMovement()) {
     v.speed = std::max(0.1f, m->moveSpeed);
     v.xDistance = m->xDistance;
@@ -145,8 +252,8 @@ View Look(engine::Engine& e, Crowd& crowd) {
   v.floorHeight = crowd.floorHeight;
   v.santaZOffset = crowd.santaZOffset;
   if (CrowdFormation* f = crowd.Formation()) {
-    if (f->SecondFloor()) v.seatY[0] = f->SecondFloor()->position().y;
-    if (f->ThirdFloor()) v.seatY[1] = f->ThirdFloor()->position().y;
+    if (f->SecondFloor()) v.seatY[0] = WorldPosition(*f->SecondFloor()).y;
+    if (f->ThirdFloor()) v.seatY[1] = WorldPosition(*f->ThirdFloor()).y;
   }
   const engine::Transform& ct = crowd.transform();
   for (int i = 0; i < ct.childCount(); ++i) {
@@ -158,14 +265,14 @@ View Look(engine::Engine& e, Crowd& crowd) {
     v.trigger.max = Vector3(0.9f, 2, 0.8f);
     v.trigger.valid = true;
   }
-  const float cx = ct.position().x;
+  const float cx = WorldPosition(ct).x;
   float reach = 0;
   for (const Child* c : crowd.Childs()) {
     if (!c) continue;
     Box b = WorldBox(c->inCrowdCollider);
     if (!b.valid) continue;
     reach = std::max({reach, std::fabs(b.min.x - cx), std::fabs(b.max.x - cx)});
-    const float base = c->transform().position().y;
+    const float base = WorldPosition(c->transform()).y;
     if (base < 0.5f * v.floorHeight) {
       v.firstBand[0] = b.min.y - base;
       v.firstBand[1] = b.max.y - base;
@@ -269,7 +376,7 @@ class Rater {
         case kCart: {
           const Cart* cart = static_cast<const Cart*>(w.owner);
           if (!cart->_triggered && cart->objectToMove && !cartStart_.count(cart))
-            cartStart_[cart] = cart->objectToMove->position().x;
+            cartStart_[cart] = WorldPosition(*cart->objectToMove).x;
           Obstacle(*w.collider, cart->health, cart);
           break;
         }
