@@ -232,7 +232,8 @@ struct View {
   float firstBand[2] = {0.1f, 1.3f};  // children's obstacle volumes, first floor (y)
   float floorHeight = 1.55f;
   Box trigger;                        // the crowd's own trigger, relative to its origin
-  std::vector<Box> santaVolumes;      // relative to Santa's origin on his seat
+  Box santaVolumes[3];                // relative to Santa's origin on his seat
+  int santaVolumeCount = 0;
 
   float LaneX(int l) const { return (l - 1) * xDistance; }
   float Weight(float z) const { return 1.0f / (1.0f + std::max(0.0f, z - crowdZ) / kFalloff); }
@@ -282,20 +283,10 @@ View Look(engine::Engine& e, Crowd& crowd) {
   if (Santa* s = e.FindObjectOfType<Santa>()) {
     for (const engine::Collider* c : {s->runOnCrowdCollider, s->handLeftCollider, s->handRightCollider}) {
       Box b = LocalBox(c, s->transform());
-      if (b.valid) v.santaVolumes.push_back(b);
+      if (b.valid) v.santaVolumes[v.santaVolumeCount++] = b;
     }
   }
   return v;
-}
-
-// Would Santa, seated over lane `lane` on floor `floor`, touch a volume with these x/y bounds?
-bool SantaTouches(const View& v, int lane, int floor, const Box& item) {
-  const float x = v.LaneX(lane), y = v.seatY[floor];
-  for (const Box& s : v.santaVolumes)
-    if (Overlap1(x + s.min.x, x + s.max.x, item.min.x, item.max.x) &&
-        Overlap1(y + s.min.y, y + s.max.y, item.min.y, item.max.y))
-      return true;
-  return false;
 }
 
 // Would the crowd's children in lane `lane` (with a second floor when floor is 1)
@@ -334,15 +325,12 @@ struct Road {
       ++count;
     }
   }
+  // The segment holding z, or -1: where something met when the crowd's origin is at z
+  // (the pickup of a gift, a spawner) counts.
   int At(float z) const {
     for (int k = 0; k < count; ++k)
       if (z >= z0[k] && z < z1[k]) return k;
     return -1;
-  }
-  // Something met when the crowd's origin is at z (the pickup of a gift, a spawner).
-  void AddAt(float z, int lane, int floor, float amount) {
-    const int k = At(z);
-    if (k >= 0) value[k][lane][floor] += amount;
   }
   // Something met while the crowd's origin runs from za to zb (an obstacle's length).
   void AddOver(float za, float zb, int lane, int floor, float amount) {
@@ -358,7 +346,17 @@ using Watched = Bot::Watched;
 class Rater {
  public:
   Rater(const View& v, Road& road, std::map<const Cart*, float>& cartStart)
-      : v_(v), road_(road), cartStart_(cartStart) {}
+      : v_(v), road_(road), cartStart_(cartStart) {
+    // Santa's volumes over every lane and seat floor, the same sums for every item.
+    for (int l = 0; l < 3; ++l)
+      for (int f = 0; f < 2; ++f) {
+        const float x = v.LaneX(l), y = v.seatY[f];
+        for (int i = 0; i < v.santaVolumeCount; ++i) {
+          const Box& s = v.santaVolumes[i];
+          santa_[l][f][i] = {x + s.min.x, x + s.max.x, y + s.min.y, y + s.max.y};
+        }
+      }
+  }
 
   void Rate(const std::vector<Watched>& watched) {
     for (const Watched& w : watched) {
@@ -391,20 +389,33 @@ class Rater {
     const Box b = WorldBox(&c);
     // Santa rides santaZOffset along the road from the crowd's origin.
     const float at = 0.5f * (b.min.z + b.max.z) - v_.santaZOffset;
+    const int k = road_.At(at);
+    if (k < 0) return;
     const float w = v_.Weight(at);
     for (int l = 0; l < 3; ++l)
       for (int f = 0; f < 2; ++f)
-        if (SantaTouches(v_, l, f, b)) road_.AddAt(at, l, f, value * w);
+        if (SantaTouches(l, f, b)) road_.value[k][l][f] += value * w;
+  }
+
+  // Would Santa, seated over lane `lane` on floor `floor`, touch a volume with these x/y bounds?
+  bool SantaTouches(int lane, int floor, const Box& item) const {
+    for (int i = 0; i < v_.santaVolumeCount; ++i) {
+      const Span& s = santa_[lane][floor][i];
+      if (Overlap1(s.x0, s.x1, item.min.x, item.max.x) && Overlap1(s.y0, s.y1, item.min.y, item.max.y)) return true;
+    }
+    return false;
   }
 
   void Spawn(const Spawner& s) {
     const Box b = WorldBox(s.spawnerCollider);
     const int gain = std::min(static_cast<int>(s.childrenToSpawn.size()), std::max(0, v_.freePoints));
     const float at = b.min.z - v_.trigger.max.z;
+    const int k = road_.At(at);
+    if (k < 0) return;
     for (int l = 0; l < 3; ++l) {
       const float x = v_.LaneX(l);
       if (Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x))
-        for (int f = 0; f < 2; ++f) road_.AddAt(at, l, f, kChildValue * static_cast<float>(gain) * v_.Weight(at));
+        for (int f = 0; f < 2; ++f) road_.value[k][l][f] += kChildValue * static_cast<float>(gain) * v_.Weight(at);
     }
   }
 
@@ -473,9 +484,13 @@ class Rater {
     }
   }
 
+  struct Span {
+    float x0, x1, y0, y1;
+  };
   const View& v_;
   Road& road_;
   std::map<const Cart*, float>& cartStart_;
+  Span santa_[3][2][3] = {};
 };
 
 template <class T>
@@ -614,30 +629,37 @@ void Bot::Play(Game& game) {
         from[k][l][f] = -1;
       }
   best[0][v.lane][v.floor] = road.value[0][v.lane][v.floor];
-  for (int k = 1; k < road.count; ++k)
+  for (int k = 1; k < road.count; ++k) {
+    // This segment's step costs, by lane step and floor step, and the moves it allows.
+    float cost[2][2];
+    for (int dl = 0; dl < 2; ++dl)
+      for (int df = 0; df < 2; ++df)
+        cost[dl][df] = kLaneStepCost * static_cast<float>(dl) + kFloorStepCost * static_cast<float>(df) +
+                       (dl || df ? kLaterCost * static_cast<float>(k) : 0.0f);
+    bool laneOpen[3][2];
+    for (int pl = 0; pl < 3; ++pl)
+      for (int dir = 0; dir < 2; ++dir)
+        laneOpen[pl][dir] = gate[dir] && !road.blocked[k][pl][dir] && (k != 1 || (lateralNow && slideNow[dir]));
+    const bool floorOpen[2] = {gateDown && (k != 1 || verticalNow), gateUp && (k != 1 || verticalNow)};
     for (int pl = 0; pl < 3; ++pl)
       for (int pf = 0; pf < 2; ++pf) {
-        if (best[k - 1][pl][pf] == kNone) continue;
-        for (int l = std::max(0, pl - 1); l <= std::min(2, pl + 1); ++l)
+        const float prev = best[k - 1][pl][pf];
+        if (prev == kNone) continue;
+        const int l0 = pl > 0 ? pl - 1 : 0, l1 = pl < 2 ? pl + 1 : 2;
+        for (int l = l0; l <= l1; ++l) {
+          if (l != pl && !laneOpen[pl][l < pl ? 0 : 1]) continue;
           for (int f = 0; f < 2; ++f) {
-            if (l != pl) {
-              const int dir = l < pl ? 0 : 1;
-              if (!gate[dir] || road.blocked[k][pl][dir]) continue;
-              if (k == 1 && (!lateralNow || !slideNow[dir])) continue;
-            }
-            if (f != pf) {
-              if (f > pf ? !gateUp : !gateDown) continue;
-              if (k == 1 && !verticalNow) continue;
-            }
-            const float cost = kLaneStepCost * static_cast<float>(l != pl) + kFloorStepCost * static_cast<float>(f != pf) +
-                               (l != pl || f != pf ? kLaterCost * static_cast<float>(k) : 0.0f);
-            const float total = best[k - 1][pl][pf] - cost + road.value[k][l][f];
+            // floorOpen[1] is the way up (f above pf), floorOpen[0] the way down.
+            if (f != pf && !floorOpen[f > pf]) continue;
+            const float total = prev - cost[l != pl][f != pf] + road.value[k][l][f];
             if (total > best[k][l][f]) {
               best[k][l][f] = total;
               from[k][l][f] = pl * 2 + pf;
             }
           }
+        }
       }
+  }
   // Walk the best plan back to its first step.
   const int last = road.count - 1;
   int bl = v.lane, bf = v.floor;
