@@ -231,6 +231,25 @@ Box WorldBox(const engine::Collider* c) {
   return m0.box;
 }
 
+// WorldBox worked out afresh through the object's full pose chain, corner by corner:
+// what every kept bound above must equal bit for bit.
+Box FreshBox(const engine::Collider* c) {
+  Box b;
+  if (!c) return b;
+  const Vector3 half = HalfExtents(c);
+  const engine::Matrix4 m = c->transform().LocalToWorld();
+  b.min = Vector3(1e9f);
+  b.max = Vector3(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    const Vector3 w = Vector3(m * glm::vec4(c->center + corner, 1.0f));
+    b.min = glm::min(b.min, w);
+    b.max = glm::max(b.max, w);
+  }
+  b.valid = true;
+  return b;
+}
+
 // A world box across (x) and up (y) only.
 struct Span {
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -263,6 +282,12 @@ class CrowdShape {
 
   void Update(const Crowd& crowd, const Santa* santa) {
     if (!Holds(crowd, santa)) Rebuild(crowd, santa);
+  }
+  // The same reads worked out afresh through every pose chain, keeping nothing.
+  void ReadFresh(const Crowd& crowd, const Santa* santa) {
+    santa_ = santa;
+    Read(crowd, FreshBox, [](const engine::Transform& t) { return t.position(); });
+    cacheable_ = false;
   }
 
  private:
@@ -353,6 +378,17 @@ class CrowdShape {
     root_ = RootOf(crowd.transform());
     cacheable_ = true;
     Rows(rows_);
+    Read(crowd, WorldBox, WorldPosition);
+    snaps_.clear();
+    walks_.clear();
+    std::fill(std::begin(seen_), std::end(seen_), nullptr);
+    seenCount_ = 0;
+    EachRead(crowd, [this](const engine::Transform& t, bool position) { Note(t, position); });
+  }
+
+  // Reads the children, Santa's volumes and the seat floors through `box` and `position`.
+  template <class BoxOf, class PositionOf>
+  void Read(const Crowd& crowd, BoxOf box, PositionOf position) {
     children.clear();
     for (const Child* c : crowd.Childs()) {
       if (!c) continue;
@@ -362,8 +398,8 @@ class CrowdShape {
       if (r.collider) {
         r.center = r.collider->center;
         r.half = HalfExtents(r.collider);
-        r.span = AcrossUp(WorldBox(r.collider));
-        r.base = WorldPosition(c->transform()).y;
+        r.span = AcrossUp(box(r.collider));
+        r.base = position(c->transform()).y;
       }
       children.push_back(r);
     }
@@ -375,9 +411,9 @@ class CrowdShape {
         santaColliders_[i] = c;
         santaCenter_[i] = c ? c->center : Vector3(0);
         santaHalf_[i] = c ? HalfExtents(c) : Vector3(0);
-        Span b = AcrossUp(WorldBox(c));
+        Span b = AcrossUp(box(c));
         if (!b.valid) continue;
-        const Vector3 o = WorldPosition(st);
+        const Vector3 o = position(st);
         b.x0 -= o.x;
         b.x1 -= o.x;
         b.y0 -= o.y;
@@ -388,13 +424,8 @@ class CrowdShape {
     for (int i = 0; i < 2; ++i) {
       floors_[i] = Floor(crowd, i);
       seatKnown[i] = floors_[i] != nullptr;
-      if (floors_[i]) seatY[i] = WorldPosition(*floors_[i]).y;
+      if (floors_[i]) seatY[i] = position(*floors_[i]).y;
     }
-    snaps_.clear();
-    walks_.clear();
-    std::fill(std::begin(seen_), std::end(seen_), nullptr);
-    seenCount_ = 0;
-    EachRead(crowd, [this](const engine::Transform& t, bool position) { Note(t, position); });
   }
 
   bool Holds(const Crowd& crowd, const Santa* santa) const {
@@ -488,9 +519,11 @@ struct View {
   float Weight(float z) const { return 1.0f / (1.0f + std::max(0.0f, z - crowdZ) / kFalloff); }
 };
 
-View Look(engine::Engine& e, Crowd& crowd) {
+// What the bot knows this frame; `fresh` works it out through every pose chain again,
+// keeping nothing (what the kept reading must equal).
+View Look(engine::Engine& e, Crowd& crowd, bool fresh = false) {
   View v;
-  v.crowdZ = WorldPosition(crowd.transform()).z;
+  v.crowdZ = (fresh ? crowd.transform().position() : WorldPosition(crowd.transform())).z;
   if (CrowdMovement* m = crowd.GetCrowdMovement()) {
     v.speed = std::max(0.1f, m->moveSpeed);
     v.xDistance = m->xDistance;
@@ -501,22 +534,32 @@ View Look(engine::Engine& e, Crowd& crowd) {
   v.freePoints = static_cast<int>(crowd.ChildPoints().size()) - v.children;
   v.floorHeight = crowd.floorHeight;
   v.santaZOffset = crowd.santaZOffset;
-  static CrowdShape shape;
+  static CrowdShape kept;
+  CrowdShape afresh;
+  CrowdShape& shape = fresh ? afresh : kept;
   const Santa* santa = e.FindObjectOfType<Santa>();
-  shape.Update(crowd, santa);
+  if (fresh) shape.ReadFresh(crowd, santa);
+  else shape.Update(crowd, santa);
   for (int i = 0; i < 2; ++i)
     if (shape.seatKnown[i]) v.seatY[i] = shape.seatY[i];
   const engine::Transform& ct = crowd.transform();
   for (int i = 0; i < ct.childCount(); ++i) {
     engine::GameObject& g = ct.GetChild(i)->gameObject();
-    if (g.CompareTag("CrowdCollider")) v.trigger = LocalBox(g.GetComponent<engine::Collider>(), ct);
+    if (!g.CompareTag("CrowdCollider")) continue;
+    const engine::Collider* c = g.GetComponent<engine::Collider>();
+    if (!fresh) {
+      v.trigger = LocalBox(c, ct);
+    } else if ((v.trigger = FreshBox(c)).valid) {
+      v.trigger.min -= ct.position();
+      v.trigger.max -= ct.position();
+    }
   }
   if (!v.trigger.valid) {
     v.trigger.min = Vector3(-0.9f, 0, -0.8f);
     v.trigger.max = Vector3(0.9f, 2, 0.8f);
     v.trigger.valid = true;
   }
-  const float cx = WorldPosition(ct).x;
+  const float cx = fresh ? ct.position().x : WorldPosition(ct).x;
   float reach = 0;
   for (const CrowdShape::ChildRead& c : shape.children) {
     const Span& b = c.span;
@@ -920,6 +963,28 @@ void Bot::Play(Game& game) {
   if (bl != v.lane) dx = bl < v.lane ? -1.0f : 1.0f;
   if (bf != v.floor) dy = bf > v.floor ? 1.0f : -1.0f;
   Act(game, dx, dy);
+}
+
+std::vector<float> Bot::Reading(Game& game, bool fresh) {
+  std::vector<float> out;
+  engine::Engine& e = game.eng();
+  Crowd* crowd = e.FindObjectOfType<Crowd>();
+  if (!crowd) return out;
+  const View v = Look(e, *crowd, fresh);
+  out = {v.crowdZ, v.crowdHalfWidth, v.firstBand[0], v.firstBand[1], v.seatY[0], v.seatY[1]};
+  auto put = [&out](const Box& b) {
+    out.insert(out.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z, b.valid ? 1.0f : 0.0f});
+  };
+  put(v.trigger);
+  for (int i = 0; i < v.santaVolumeCount; ++i) {
+    const Span& s = v.santaVolumes[i];
+    out.insert(out.end(), {s.x0, s.x1, s.y0, s.y1});
+  }
+  // The watched objects the rating would look at now.
+  for (const Watched& w : watched_)
+    if (w.z >= v.crowdZ - 16.0f && w.z <= v.crowdZ + kHorizon + 16.0f)
+      put(fresh ? FreshBox(w.collider) : WorldBox(w.collider));
+  return out;
 }
 
 void Bot::Act(Game& game, float dx, float dy) {
