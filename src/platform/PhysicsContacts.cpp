@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -96,19 +97,29 @@ int PhysicsWorld::Impl::Join(Collider& c) {
   } else {
     slot = static_cast<int>(entries.size());
     entries.emplace_back();
-    // Colliders join at load; the step's pair lists get room for one pair a collider
-    // then, so a busy step in play does not grow them.
+    // Colliders join at load; the step's lists get room for one pair a collider then,
+    // so a busy step in play does not grow them.
     if (cur.capacity() < entries.size()) {
-      cur.reserve(entries.capacity());
-      prev.reserve(entries.capacity());
-      candidates.reserve(entries.capacity());
+      size_t n = entries.capacity();
+      cur.reserve(n);
+      prev.reserve(n);
+      found.reserve(n);
+      candidates.reserve(n);
+      fresh.reserve(n);
+      maxHiZ.reserve(n);
+      settled.reserve(n);
+      loose.reserve(n);
     }
   }
   ColliderEntry& e = entries[slot];
+  bool inOrder = e.inOrder;
   e = ColliderEntry{};
+  e.inOrder = inOrder;
   e.collider = &c;
   e.box = dynamic_cast<const BoxCollider*>(&c);
   e.sphere = dynamic_cast<const SphereCollider*>(&c);
+  if (e.box) e.size = &e.box->size;
+  if (e.sphere) e.radius = &e.sphere->radius;
   e.serial = nextSerial++;
   MayBeLive(slot);
   return slot;
@@ -123,32 +134,30 @@ void PhysicsWorld::Impl::MayBeLive(int slot) {
 
 void PhysicsWorld::Impl::Leave(int slot) {
   if (slot < 0 || slot >= static_cast<int>(entries.size()) || !entries[slot].collider) return;
-  Purge(entries[slot].serial);
-  if (entries[slot].candidate) candidates.erase(std::find(candidates.begin(), candidates.end(), slot));
-  entries[slot] = ColliderEntry{};
+  Purge(slot);
+  ColliderEntry& e = entries[slot];
+  if (e.candidate) candidates.erase(std::find(candidates.begin(), candidates.end(), slot));
+  bool inOrder = e.inOrder;
+  e = ColliderEntry{};
+  e.inOrder = inOrder;
   freeSlots.push_back(slot);
 }
 
-void PhysicsWorld::Impl::Purge(uint32_t serial) {
+void PhysicsWorld::Impl::Purge(int slot) {
+  ColliderEntry& e = entries[slot];
+  // Its pairs are gone from the list: the next step tests them again.
+  e.purged = true;
+  const uint32_t serial = e.serial;
   auto involves = [serial](const Pair& p) {
     return static_cast<uint32_t>(p.key >> 32) == serial || static_cast<uint32_t>(p.key) == serial;
   };
   prev.erase(std::remove_if(prev.begin(), prev.end(), involves), prev.end());
 }
 
-// Same answer as Collider::attachedRigidbody, without a cast per component; cached
-// per step.
-Rigidbody* PhysicsWorld::Impl::BodyOf(ColliderEntry& e) {
-  if (e.bodyStamp != stamp) {
-    e.bodyStamp = stamp;
-    e.body = nullptr;
-    for (const Transform* t = &e.collider->transform(); t; t = t->parent())
-      if (Rigidbody* body = BodyOwnerAccess::owner(t->gameObject())) {
-        e.body = body;
-        break;
-      }
-  }
-  return e.body;
+Rigidbody* PhysicsWorld::Impl::FindBody(const ColliderEntry& e) const {
+  for (const Transform* t = &e.collider->transform(); t; t = t->parent())
+    if (Rigidbody* body = BodyOwnerAccess::owner(t->gameObject())) return body;
+  return nullptr;
 }
 
 bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
@@ -187,87 +196,138 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   return Finite(s.lo) && Finite(s.hi);
 }
 
-bool PhysicsWorld::Impl::CurrentShape(ColliderEntry& e) {
+bool PhysicsWorld::Impl::CurrentShape(ColliderEntry& e, bool& derived) {
   const Collider& c = *e.collider;
-  Vector3 size = e.box ? e.box->size : Vector3(0);
-  float radius = e.sphere ? e.sphere->radius : 0.0f;
   // Bitwise, so a changed sign of zero or a NaN derives again too.
   if (e.shapeGeneration != 0 && std::memcmp(&e.shapeCenter, &c.center, sizeof(Vector3)) == 0 &&
-      std::memcmp(&e.shapeSize, &size, sizeof(Vector3)) == 0 &&
-      std::memcmp(&e.shapeRadius, &radius, sizeof(float)) == 0 &&
+      std::memcmp(&e.shapeSize, e.size, sizeof(Vector3)) == 0 &&
+      std::memcmp(&e.shapeRadius, e.radius, sizeof(float)) == 0 &&
       c.transform().ChainUnchangedSince(e.shapeGeneration))
     return e.shapeOk;
+  derived = true;
   e.shapeOk = ComputeShape(e);
   e.shapeGeneration = Transform::poseGeneration();
   e.shapeCenter = c.center;
-  e.shapeSize = size;
-  e.shapeRadius = radius;
+  e.shapeSize = *e.size;
+  e.shapeRadius = *e.radius;
   return e.shapeOk;
 }
 
+// A step's pairs are those of live colliders whose AABBs overlap (closed, on all three
+// axes), that belong to different bodies (or one has none) and whose volumes touch,
+// the volume test taking the one earlier in `order` first. The answer for a pair can
+// only differ from the last step's if one side is fresh: not live at the last step,
+// its pairs dropped since, its body changed or its volume derived again. So the pairs
+// of two settled sides are kept from the last step and only those of a fresh side are
+// tested, which is what a full sweep would find.
 void PhysicsWorld::Impl::StepContacts() {
   ++stamp;
+  fresh.clear();
   // Entries off the candidate list are dead (live false) until switched on again.
   size_t kept = 0;
+  size_t liveInOrder = 0;  // live slots already in `order`
+  bool joined = false;     // a live slot not in `order` yet
+  bool moved = false;      // a live volume derived again
   for (int s : candidates) {
     ColliderEntry& e = entries[s];
-    e.stamp = stamp;
-    e.live = e.collider && e.collider->IsLive() && CurrentShape(e);
+    const bool wasLive = e.live;
+    const bool purged = e.purged;
+    e.purged = false;
+    if (!e.collider || !e.collider->IsLive()) {
+      e.live = false;
+      e.candidate = false;
+      continue;
+    }
     // Alive but with a shape that cannot be placed stays: the shape may mend itself.
-    if (e.live || (e.collider && e.collider->IsLive())) candidates[kept++] = s;
-    else e.candidate = false;
+    candidates[kept++] = s;
+    bool derived = false;
+    e.live = CurrentShape(e, derived);
+    bool changed = derived;
+    if (derived || e.bodyGeneration != sBodyGeneration) {
+      Rigidbody* was = e.body;
+      e.body = FindBody(e);
+      e.bodyGeneration = sBodyGeneration;
+      changed = changed || e.body != was;
+    }
+    if (!e.live) continue;
+    if (e.inOrder) ++liveInOrder;
+    else joined = true;
+    if (derived) {
+      e.looseStamp = stamp;
+      moved = true;
+    }
+    if (!wasLive || purged || changed) {
+      e.freshStamp = stamp;
+      fresh.push_back(s);
+    }
   }
   candidates.resize(kept);
+
   // Keep last step's order (nearly sorted as things move), drop the dead, add the new.
-  size_t k = 0;
-  for (int s : order) {
-    ColliderEntry& e = entries[s];
-    if (e.live && e.orderStamp != stamp) {
-      e.orderStamp = stamp;
-      order[k++] = s;
+  if (joined || liveInOrder != order.size()) {
+    size_t k = 0;
+    for (int s : order) {
+      ColliderEntry& e = entries[s];
+      if (e.live) order[k++] = s;
+      else e.inOrder = false;
+    }
+    order.resize(k);
+    for (int s : candidates) {
+      ColliderEntry& e = entries[s];
+      if (e.live && !e.inOrder) {
+        e.inOrder = true;
+        e.looseStamp = stamp;
+        order.push_back(s);
+      }
     }
   }
-  order.resize(k);
-  for (int s : candidates) {
-    ColliderEntry& e = entries[s];
-    if (e.live && e.orderStamp != stamp) {
-      e.orderStamp = stamp;
-      order.push_back(s);
+  if (moved || joined) SortOrder();
+
+  // The pairs of fresh sides: each scans forward along `order` while the others start
+  // within its z reach, and backward over the settled ones that reach it (the running
+  // maximum of max z tells where those can start).
+  found.clear();
+  if (!fresh.empty()) {
+    const size_t n = order.size();
+    maxHiZ.resize(n);
+    float reach = -std::numeric_limits<float>::infinity();
+    for (size_t k = 0; k < n; ++k) {
+      ColliderEntry& e = entries[order[k]];
+      e.pos = static_cast<int>(k);
+      reach = std::max(reach, e.shape.hi.z);
+      maxHiZ[k] = reach;
     }
-  }
-  for (size_t i = 1; i < order.size(); ++i) {
-    int s = order[i];
-    float z = entries[s].shape.lo.z;
-    size_t j = i;
-    while (j > 0 && entries[order[j - 1]].shape.lo.z > z) {
-      order[j] = order[j - 1];
-      --j;
+    for (int s : fresh) {
+      const ColliderEntry& f = entries[s];
+      const size_t p = static_cast<size_t>(f.pos);
+      for (size_t j = p + 1; j < n && !(entries[order[j]].shape.lo.z > f.shape.hi.z); ++j) TestPair(s, order[j]);
+      const size_t from =
+          static_cast<size_t>(std::lower_bound(maxHiZ.begin(), maxHiZ.begin() + static_cast<ptrdiff_t>(p), f.shape.lo.z) -
+                              maxHiZ.begin());
+      for (size_t i = from; i < p; ++i) {
+        const ColliderEntry& a = entries[order[i]];
+        if (a.freshStamp == stamp || f.shape.lo.z > a.shape.hi.z) continue;
+        TestPair(order[i], s);
+      }
     }
-    order[j] = s;
+    std::sort(found.begin(), found.end());
   }
 
-  // Sweep along z; then the cheap rules (bodies), then the exact volume test.
+  // This step's list: last step's pairs of two settled sides, merged with those found.
   cur.clear();
-  const size_t n = order.size();
-  for (size_t i = 0; i < n; ++i) {
-    ColliderEntry& a = entries[order[i]];
-    for (size_t j = i + 1; j < n; ++j) {
-      ColliderEntry& b = entries[order[j]];
-      if (b.shape.lo.z > a.shape.hi.z) break;
-      if (b.shape.lo.x > a.shape.hi.x || a.shape.lo.x > b.shape.hi.x) continue;
-      if (b.shape.lo.y > a.shape.hi.y || a.shape.lo.y > b.shape.hi.y) continue;
-      Rigidbody* ba = BodyOf(a);
-      Rigidbody* bb = BodyOf(b);
-      if (ba == bb) continue;  // one body, or both without one
-      if (!Overlap(a.shape, b.shape)) continue;
-      bool aFirst = a.serial < b.serial;
-      const ColliderEntry& lo = aFirst ? a : b;
-      const ColliderEntry& hi = aFirst ? b : a;
-      cur.push_back(Pair{(static_cast<uint64_t>(lo.serial) << 32) | hi.serial,
-                         aFirst ? order[i] : order[j], aFirst ? order[j] : order[i]});
+  {
+    size_t i = 0, j = 0;
+    while (i < prev.size() || j < found.size()) {
+      if (j == found.size() || (i < prev.size() && prev[i].key < found[j].key)) {
+        const Pair& p = prev[i++];
+        const ColliderEntry& a = entries[p.slotA];
+        const ColliderEntry& b = entries[p.slotB];
+        if (a.live && b.live && a.freshStamp != stamp && b.freshStamp != stamp) cur.push_back(p);
+      } else {
+        cur.push_back(found[j++]);
+      }
     }
   }
-  std::sort(cur.begin(), cur.end());
 
   // Compare with the last step: exits first, then enters, each in join order.
   events.clear();
@@ -280,13 +340,10 @@ void PhysicsWorld::Impl::StepContacts() {
   while (i < prev.size() || j < cur.size()) {
     if (j == cur.size() || (i < prev.size() && prev[i].key < cur[j].key)) {
       // Ended. Pairs with a collider switched off or gone, or now of one body (the body's
-      // object would hear its own collider leave), end silently.
+      // object would hear its own collider leave), end silently. A side still live was
+      // looked at this step, so its body is this step's.
       ContactEvent ev = make(prev[i], false);
-      if (SideLive(ev)) {
-        Rigidbody* ba = BodyOf(entries[ev.slotA]);
-        Rigidbody* bb = BodyOf(entries[ev.slotB]);
-        if (ba != bb) events.push_back(ev);
-      }
+      if (SideLive(ev) && entries[ev.slotA].body != entries[ev.slotB].body) events.push_back(ev);
       ++i;
     } else if (i == prev.size() || cur[j].key < prev[i].key) {
       enters.push_back(make(cur[j], true));
@@ -300,6 +357,49 @@ void PhysicsWorld::Impl::StepContacts() {
   prev.swap(cur);
 
   for (size_t e = 0; e < events.size(); ++e) Deliver(events[e]);
+}
+
+// The stable sort of `order` by AABB min z. The entries not loose this step keep last
+// step's values and relative order, so they are sorted already: sort the loose ones
+// and merge, ties going by the index before the sort as a stable sort would.
+void PhysicsWorld::Impl::SortOrder() {
+  settled.clear();
+  loose.clear();
+  for (size_t k = 0; k < order.size(); ++k) {
+    const ColliderEntry& e = entries[order[k]];
+    SortKey key{e.shape.lo.z, static_cast<uint32_t>(k), order[k]};
+    if (e.looseStamp == stamp) loose.push_back(key);
+    else settled.push_back(key);
+  }
+  auto before = [](const SortKey& a, const SortKey& b) { return a.z < b.z || (a.z == b.z && a.at < b.at); };
+  for (size_t k = 1; k < loose.size(); ++k) {
+    SortKey key = loose[k];
+    size_t m = k;
+    while (m > 0 && before(key, loose[m - 1])) {
+      loose[m] = loose[m - 1];
+      --m;
+    }
+    loose[m] = key;
+  }
+  size_t a = 0, b = 0, k = 0;
+  while (a < settled.size() || b < loose.size()) {
+    if (b == loose.size() || (a < settled.size() && !before(loose[b], settled[a]))) order[k++] = settled[a++].slot;
+    else order[k++] = loose[b++].slot;
+  }
+}
+
+void PhysicsWorld::Impl::TestPair(int slotA, int slotB) {
+  const ColliderEntry& a = entries[slotA];
+  const ColliderEntry& b = entries[slotB];
+  if (b.shape.lo.x > a.shape.hi.x || a.shape.lo.x > b.shape.hi.x) return;
+  if (b.shape.lo.y > a.shape.hi.y || a.shape.lo.y > b.shape.hi.y) return;
+  if (a.body == b.body) return;  // one body, or both without one
+  if (!Overlap(a.shape, b.shape)) return;
+  const bool aFirst = a.serial < b.serial;
+  const ColliderEntry& lo = aFirst ? a : b;
+  const ColliderEntry& hi = aFirst ? b : a;
+  found.push_back(Pair{(static_cast<uint64_t>(lo.serial) << 32) | hi.serial, aFirst ? slotA : slotB,
+                       aFirst ? slotB : slotA});
 }
 
 void PhysicsWorld::Impl::Deliver(const ContactEvent& ev) {
@@ -359,7 +459,7 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
   // Switched off: its overlaps end now, without an exit; back on inside a volume, it
   // enters again at the next step.
-  if (world_ && slot_ >= 0) world_->impl().Purge(world_->impl().entries[slot_].serial);
+  if (world_ && slot_ >= 0) world_->impl().Purge(slot_);
 }
 
 void Collider::OnDestroy() { Leave(); }

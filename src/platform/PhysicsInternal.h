@@ -47,17 +47,34 @@ struct ColliderAccess {
   static int& slot(Collider& c) { return c.slot_; }
 };
 
+// What an entry reads where a collider has no such value (a plain Collider).
+inline const Vector3 kNoSize{0, 0, 0};
+inline const float kNoRadius = 0;
+
 struct ColliderEntry {
   Collider* collider = nullptr;
   const BoxCollider* box = nullptr;
   const SphereCollider* sphere = nullptr;
+  // The collider's own size and radius fields (kNoSize / kNoRadius where it has none):
+  // read every step without asking which kind it is.
+  const Vector3* size = &kNoSize;
+  const float* radius = &kNoRadius;
   uint32_t serial = 0;  // join order; 0 = free slot
-  uint32_t stamp = 0;   // step of `live` and `shape`
-  uint32_t orderStamp = 0;
-  uint32_t bodyStamp = 0;
-  bool live = false;
+  // Steps at which the entry was fresh (its pairs must be tested again) and at which
+  // its place in `order` was unknown (volume derived again, or newly in the list).
+  uint32_t freshStamp = 0;
+  uint32_t looseStamp = 0;
+  int pos = 0;  // index in `order` at the step of freshStamp
+  bool live = false;  // at the last step
   bool candidate = false;  // in `candidates`
+  // The slot (whoever holds it) is in `order`: kept when the entry is reset, as the
+  // list goes by slot.
+  bool inOrder = false;
+  bool purged = false;  // its pairs were dropped since the last step
+  // Body of the nearest ancestor with one, as of the body generation it was found at;
+  // found again when that changes or the volume is derived again (a changed chain).
   Rigidbody* body = nullptr;
+  uint64_t bodyGeneration = 0;
   WorldShape shape;
   // What `shape` was derived from: the pose generation it was read at (0: never) and
   // the collider's own values then; `shapeOk` is the derivation's answer.
@@ -95,7 +112,8 @@ struct PhysicsWorld::Impl {
   void Leave(int slot);
   // The collider of `slot` may have come alive (joined or switched on): the step looks at it.
   void MayBeLive(int slot);
-  void Purge(uint32_t serial);
+  // Drops the pairs of the collider of `slot` (switched off or leaving) without exits.
+  void Purge(int slot);
   void StepContacts();
   void ReleaseColliders();  // when the world goes first
   Collider* Lookup(int slot, uint32_t serial) const {
@@ -104,11 +122,14 @@ struct PhysicsWorld::Impl {
     return e.serial == serial ? e.collider : nullptr;
   }
   // Same answer as Collider::attachedRigidbody, without a cast per component.
-  Rigidbody* BodyOf(ColliderEntry& e);
+  Rigidbody* FindBody(const ColliderEntry& e) const;
   bool ComputeShape(ColliderEntry& e);
-  // ComputeShape's answer, derived again only when the pose chain or the collider's
-  // values changed since the last time.
-  bool CurrentShape(ColliderEntry& e);
+  // ComputeShape's answer, derived again (`derived` set) only when the pose chain or
+  // the collider's values changed since the last time.
+  bool CurrentShape(ColliderEntry& e, bool& derived);
+  // Pair test of two live entries, `a` before `b` in `order`; a touching pair goes to `found`.
+  void TestPair(int slotA, int slotB);
+  void SortOrder();
   void Deliver(const ContactEvent& ev);
   bool SideLive(const ContactEvent& ev) const {
     Collider* a = Lookup(ev.slotA, ev.serialA);
@@ -145,12 +166,26 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry> entries;
   std::vector<int> freeSlots;
   uint32_t nextSerial = 1;
-  uint32_t stamp = 0;
+  uint32_t stamp = 0;  // steps taken
   // Slots that may be live, ascending: the step looks at these only, not at every
   // collider ever joined; one found dead leaves until it is switched on again.
   std::vector<int> candidates;
   std::vector<int> order;  // live slots, sorted by AABB min z (nearly sorted step to step)
   std::vector<Pair> prev, cur;
+  // Work lists of a step: fresh slots (see StepContacts), pairs found among them, the
+  // running maximum of AABB max z along `order`, and the two halves of a re-sort.
+  std::vector<int> fresh;
+  std::vector<Pair> found;
+  std::vector<float> maxHiZ;
+  struct SortKey {
+    float z;
+    uint32_t at;  // index before the sort: ties keep it
+    int slot;
+  };
+  std::vector<SortKey> settled, loose;
+  // Bumped whenever an object's first body changes: every collider's body is looked
+  // up again then. Process-wide, like the pose generations.
+  static inline uint64_t sBodyGeneration = 1;
   std::vector<ContactEvent> events, enters;
 };
 
