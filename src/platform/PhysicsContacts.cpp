@@ -160,6 +160,13 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const ColliderEntry& e) const {
   return nullptr;
 }
 
+// Most transforms on a collider's chain neither turn nor scale. Multiplying by a scale
+// of exactly 1 changes no bit, so it is skipped. Turning by exactly (1, 0, 0, 0) only
+// adds products with zero: the result equals the input but for the sign of a zero, or
+// both are not finite; the same holds for the unit axes and the half extents of a
+// volume that never turned. A volume is only compared, added and multiplied, so the
+// sign of a zero never changes a contact, and a volume that is not finite is not
+// placed either way.
 bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   WorldShape& s = e.shape;
   const Collider& c = *e.collider;
@@ -168,10 +175,20 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   Vector3 p = c.center;
   Quaternion r(1, 0, 0, 0);
   Vector3 scale(1, 1, 1);
+  bool turned = false;
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    p = t->localPosition() + t->localRotation() * (t->localScale() * p);
-    r = t->localRotation() * r;
-    scale = t->localScale() * scale;
+    const Vector3 ls = t->localScale();
+    const Quaternion lr = t->localRotation();
+    const bool unit = ls.x == 1 && ls.y == 1 && ls.z == 1;
+    const bool still = lr.w == 1 && lr.x == 0 && lr.y == 0 && lr.z == 0;
+    Vector3 q = unit ? p : ls * p;
+    if (!still) {
+      q = lr * q;
+      r = lr * r;
+      turned = true;
+    }
+    p = t->localPosition() + q;
+    if (!unit) scale = ls * scale;
   }
   scale = glm::abs(scale);
   s.c = p;
@@ -182,14 +199,19 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
     half = Vector3(s.r);
   } else {
     s.sphere = false;
-    glm::mat3 m = glm::mat3_cast(glm::normalize(r));
     Vector3 size = e.box ? glm::abs(e.box->size) : Vector3(0);
-    for (int i = 0; i < 3; ++i) {
-      s.u[i] = m[i];
-      s.e[i] = size[i] * 0.5f * scale[i];
+    for (int i = 0; i < 3; ++i) s.e[i] = size[i] * 0.5f * scale[i];
+    if (turned) {
+      glm::mat3 m = glm::mat3_cast(glm::normalize(r));
+      for (int i = 0; i < 3; ++i) s.u[i] = m[i];
+      for (int k = 0; k < 3; ++k)
+        half[k] = std::fabs(s.u[0][k]) * s.e[0] + std::fabs(s.u[1][k]) * s.e[1] + std::fabs(s.u[2][k]) * s.e[2];
+    } else {
+      s.u[0] = Vector3(1, 0, 0);
+      s.u[1] = Vector3(0, 1, 0);
+      s.u[2] = Vector3(0, 0, 1);
+      half = Vector3(s.e[0], s.e[1], s.e[2]);
     }
-    for (int k = 0; k < 3; ++k)
-      half[k] = std::fabs(s.u[0][k]) * s.e[0] + std::fabs(s.u[1][k]) * s.e[1] + std::fabs(s.u[2][k]) * s.e[2];
   }
   s.lo = s.c - half;
   s.hi = s.c + half;
