@@ -18,9 +18,10 @@ namespace {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+constexpr float kEps = 1e-6f;  // keeps near-parallel edge axes from false separation
+
 // Separating-axis test of two oriented boxes (15 axes).
 bool OverlapBoxBox(const WorldShape& a, const WorldShape& b) {
-  constexpr float kEps = 1e-6f;  // keeps near-parallel edge axes from false separation
   float R[3][3], AbsR[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
@@ -54,6 +55,38 @@ bool OverlapBoxBox(const WorldShape& a, const WorldShape& b) {
   return true;
 }
 
+// OverlapBoxBox for two boxes along the world axes, the common case: R is then the
+// identity, AbsR is kDiag on its diagonal and kEps elsewhere, and t is the offset
+// itself but for the sign of a zero. What is left are the same sums of the same
+// products; the edge axes of parallel edges (i == j) have tl zero and never separate.
+bool OverlapAlignedBoxes(const WorldShape& a, const WorldShape& b) {
+  constexpr float kDiag = 1.0f + kEps;
+  auto absR = [](int i, int j) { return i == j ? kDiag : kEps; };
+  const Vector3 d = b.c - a.c;
+  const float t[3] = {d.x, d.y, d.z};
+  for (int i = 0; i < 3; ++i) {
+    float rb = b.e[0] * absR(i, 0) + b.e[1] * absR(i, 1) + b.e[2] * absR(i, 2);
+    if (std::fabs(t[i]) > a.e[i] + rb) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    float ra = a.e[0] * absR(0, i) + a.e[1] * absR(1, i) + a.e[2] * absR(2, i);
+    if (std::fabs(t[i]) > ra + b.e[i]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      if (i == j) continue;
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float ra = a.e[i1] * absR(i2, j) + a.e[i2] * absR(i1, j);
+      float rb = b.e[j1] * absR(i, j2) + b.e[j2] * absR(i, j1);
+      // t[i2] * R[i1][j] - t[i1] * R[i2][j], one of the two R being 1, the other 0.
+      float tl = j == i1 ? t[i2] : t[i1];
+      if (std::fabs(tl) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
 bool OverlapSphereBox(const WorldShape& s, const WorldShape& b) {
   Vector3 d = s.c - b.c;
   Vector3 q = b.c;
@@ -72,6 +105,7 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
   }
   if (a.sphere) return OverlapSphereBox(a, b);
   if (b.sphere) return OverlapSphereBox(b, a);
+  if (a.aligned && b.aligned) return OverlapAlignedBoxes(a, b);
   return OverlapBoxBox(a, b);
 }
 
@@ -106,16 +140,19 @@ int PhysicsWorld::Impl::Join(Collider& c) {
       found.reserve(n);
       candidates.reserve(n);
       fresh.reserve(n);
+      orderLo.reserve(n);
+      orderHi.reserve(n);
       maxHiZ.reserve(n);
-      settled.reserve(n);
-      loose.reserve(n);
     }
   }
   ColliderEntry& e = entries[slot];
-  bool inOrder = e.inOrder;
+  const bool inOrder = e.inOrder;
+  const int pos = e.pos;
   e = ColliderEntry{};
   e.inOrder = inOrder;
+  e.pos = pos;
   e.collider = &c;
+  e.transform = &c.transform();
   e.box = dynamic_cast<const BoxCollider*>(&c);
   e.sphere = dynamic_cast<const SphereCollider*>(&c);
   if (e.box) e.size = &e.box->size;
@@ -137,9 +174,11 @@ void PhysicsWorld::Impl::Leave(int slot) {
   Purge(slot);
   ColliderEntry& e = entries[slot];
   if (e.candidate) candidates.erase(std::find(candidates.begin(), candidates.end(), slot));
-  bool inOrder = e.inOrder;
+  const bool inOrder = e.inOrder;
+  const int pos = e.pos;
   e = ColliderEntry{};
   e.inOrder = inOrder;
+  e.pos = pos;
   freeSlots.push_back(slot);
 }
 
@@ -193,6 +232,7 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   scale = glm::abs(scale);
   s.c = p;
   Vector3 half;
+  s.aligned = false;
   if (e.sphere) {
     s.sphere = true;
     s.r = std::fabs(e.sphere->radius) * std::max(scale.x, std::max(scale.y, scale.z));
@@ -210,6 +250,7 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
       s.u[0] = Vector3(1, 0, 0);
       s.u[1] = Vector3(0, 1, 0);
       s.u[2] = Vector3(0, 0, 1);
+      s.aligned = true;
       half = Vector3(s.e[0], s.e[1], s.e[2]);
     }
   }
@@ -218,21 +259,22 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   return Finite(s.lo) && Finite(s.hi);
 }
 
-bool PhysicsWorld::Impl::CurrentShape(ColliderEntry& e, bool& derived) {
+bool PhysicsWorld::Impl::ShapeUnchanged(const ColliderEntry& e) const {
   const Collider& c = *e.collider;
   // Bitwise, so a changed sign of zero or a NaN derives again too.
-  if (e.shapeGeneration != 0 && std::memcmp(&e.shapeCenter, &c.center, sizeof(Vector3)) == 0 &&
-      std::memcmp(&e.shapeSize, e.size, sizeof(Vector3)) == 0 &&
-      std::memcmp(&e.shapeRadius, e.radius, sizeof(float)) == 0 &&
-      c.transform().ChainUnchangedSince(e.shapeGeneration))
-    return e.shapeOk;
-  derived = true;
+  return e.shapeGeneration != 0 && std::memcmp(&e.shapeCenter, &c.center, sizeof(Vector3)) == 0 &&
+         std::memcmp(&e.shapeSize, e.size, sizeof(Vector3)) == 0 &&
+         std::memcmp(&e.shapeRadius, e.radius, sizeof(float)) == 0 &&
+         e.transform->ChainUnchangedSince(e.shapeGeneration);
+}
+
+void PhysicsWorld::Impl::DeriveShape(ColliderEntry& e) {
+  const Collider& c = *e.collider;
   e.shapeOk = ComputeShape(e);
   e.shapeGeneration = Transform::poseGeneration();
   e.shapeCenter = c.center;
   e.shapeSize = *e.size;
   e.shapeRadius = *e.radius;
-  return e.shapeOk;
 }
 
 // A step's pairs are those of live colliders whose AABBs overlap (closed, on all three
@@ -249,21 +291,22 @@ void PhysicsWorld::Impl::StepContacts() {
   size_t kept = 0;
   size_t liveInOrder = 0;  // live slots already in `order`
   bool joined = false;     // a live slot not in `order` yet
-  bool moved = false;      // a live volume derived again
+  // Indices in `order` of the first and last volume derived again.
+  size_t firstMoved = std::numeric_limits<size_t>::max(), lastMoved = 0;
   for (int s : candidates) {
     ColliderEntry& e = entries[s];
     const bool wasLive = e.live;
     const bool purged = e.purged;
     e.purged = false;
-    if (!e.collider || !e.collider->IsLive()) {
+    if (!e.collider->IsLive()) {
       e.live = false;
       e.candidate = false;
       continue;
     }
     // Alive but with a shape that cannot be placed stays: the shape may mend itself.
     candidates[kept++] = s;
-    bool derived = false;
-    e.live = CurrentShape(e, derived);
+    const bool derived = !ShapeUnchanged(e);
+    if (derived) DeriveShape(e);
     bool changed = derived;
     if (derived || e.bodyGeneration != sBodyGeneration) {
       Rigidbody* was = e.body;
@@ -271,12 +314,19 @@ void PhysicsWorld::Impl::StepContacts() {
       e.bodyGeneration = sBodyGeneration;
       changed = changed || e.body != was;
     }
+    e.live = e.shapeOk;
     if (!e.live) continue;
-    if (e.inOrder) ++liveInOrder;
-    else joined = true;
-    if (derived) {
-      e.looseStamp = stamp;
-      moved = true;
+    if (!e.inOrder) {
+      joined = true;
+    } else {
+      ++liveInOrder;
+      if (derived) {
+        const size_t p = static_cast<size_t>(e.pos);
+        orderLo[p] = e.shape.lo.z;
+        orderHi[p] = e.shape.hi.z;
+        firstMoved = std::min(firstMoved, p);
+        lastMoved = std::max(lastMoved, p);
+      }
     }
     if (!wasLive || purged || changed) {
       e.freshStamp = stamp;
@@ -284,56 +334,26 @@ void PhysicsWorld::Impl::StepContacts() {
     }
   }
   candidates.resize(kept);
-
-  // Keep last step's order (nearly sorted as things move), drop the dead, add the new.
-  if (joined || liveInOrder != order.size()) {
-    size_t k = 0;
-    for (int s : order) {
-      ColliderEntry& e = entries[s];
-      if (e.live) order[k++] = s;
-      else e.inOrder = false;
-    }
-    order.resize(k);
-    for (int s : candidates) {
-      ColliderEntry& e = entries[s];
-      if (e.live && !e.inOrder) {
-        e.inOrder = true;
-        e.looseStamp = stamp;
-        order.push_back(s);
-      }
-    }
-  }
-  if (moved || joined) SortOrder();
+  if (joined || liveInOrder != order.size()) RebuildOrder();
+  else if (firstMoved <= lastMoved) SortOrder(firstMoved, lastMoved);
 
   // The pairs of fresh sides: each scans forward along `order` while the others start
   // within its z reach, and backward over the settled ones that reach it (the running
   // maximum of max z tells where those can start).
   found.clear();
-  if (!fresh.empty()) {
-    const size_t n = order.size();
-    maxHiZ.resize(n);
-    float reach = -std::numeric_limits<float>::infinity();
-    for (size_t k = 0; k < n; ++k) {
-      ColliderEntry& e = entries[order[k]];
-      e.pos = static_cast<int>(k);
-      reach = std::max(reach, e.shape.hi.z);
-      maxHiZ[k] = reach;
+  const size_t n = order.size();
+  for (int s : fresh) {
+    const ColliderEntry& f = entries[s];
+    const size_t p = static_cast<size_t>(f.pos);
+    const float lo = f.shape.lo.z, hi = f.shape.hi.z;
+    for (size_t j = p + 1; j < n && !(orderLo[j] > hi); ++j) TestPair(s, order[j]);
+    const auto reach = std::lower_bound(maxHiZ.begin(), maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
+    for (size_t i = static_cast<size_t>(reach - maxHiZ.begin()); i < p; ++i) {
+      if (lo > orderHi[i] || entries[order[i]].freshStamp == stamp) continue;
+      TestPair(order[i], s);
     }
-    for (int s : fresh) {
-      const ColliderEntry& f = entries[s];
-      const size_t p = static_cast<size_t>(f.pos);
-      for (size_t j = p + 1; j < n && !(entries[order[j]].shape.lo.z > f.shape.hi.z); ++j) TestPair(s, order[j]);
-      const size_t from =
-          static_cast<size_t>(std::lower_bound(maxHiZ.begin(), maxHiZ.begin() + static_cast<ptrdiff_t>(p), f.shape.lo.z) -
-                              maxHiZ.begin());
-      for (size_t i = from; i < p; ++i) {
-        const ColliderEntry& a = entries[order[i]];
-        if (a.freshStamp == stamp || f.shape.lo.z > a.shape.hi.z) continue;
-        TestPair(order[i], s);
-      }
-    }
-    std::sort(found.begin(), found.end());
   }
+  std::sort(found.begin(), found.end());
 
   // This step's list: last step's pairs of two settled sides, merged with those found.
   cur.clear();
@@ -381,32 +401,69 @@ void PhysicsWorld::Impl::StepContacts() {
   for (size_t e = 0; e < events.size(); ++e) Deliver(events[e]);
 }
 
-// The stable sort of `order` by AABB min z. The entries not loose this step keep last
-// step's values and relative order, so they are sorted already: sort the loose ones
-// and merge, ties going by the index before the sort as a stable sort would.
-void PhysicsWorld::Impl::SortOrder() {
-  settled.clear();
-  loose.clear();
-  for (size_t k = 0; k < order.size(); ++k) {
-    const ColliderEntry& e = entries[order[k]];
-    SortKey key{e.shape.lo.z, static_cast<uint32_t>(k), order[k]};
-    if (e.looseStamp == stamp) loose.push_back(key);
-    else settled.push_back(key);
+void PhysicsWorld::Impl::RebuildOrder() {
+  // Keep last step's order (nearly sorted as things move), drop the dead, add the new.
+  size_t k = 0;
+  for (int s : order) {
+    ColliderEntry& e = entries[s];
+    if (e.live) order[k++] = s;
+    else e.inOrder = false;
   }
-  auto before = [](const SortKey& a, const SortKey& b) { return a.z < b.z || (a.z == b.z && a.at < b.at); };
-  for (size_t k = 1; k < loose.size(); ++k) {
-    SortKey key = loose[k];
-    size_t m = k;
-    while (m > 0 && before(key, loose[m - 1])) {
-      loose[m] = loose[m - 1];
-      --m;
+  order.resize(k);
+  for (int s : candidates) {
+    ColliderEntry& e = entries[s];
+    if (e.live && !e.inOrder) {
+      e.inOrder = true;
+      order.push_back(s);
     }
-    loose[m] = key;
   }
-  size_t a = 0, b = 0, k = 0;
-  while (a < settled.size() || b < loose.size()) {
-    if (b == loose.size() || (a < settled.size() && !before(loose[b], settled[a]))) order[k++] = settled[a++].slot;
-    else order[k++] = loose[b++].slot;
+  const size_t n = order.size();
+  orderLo.resize(n);
+  orderHi.resize(n);
+  maxHiZ.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    ColliderEntry& e = entries[order[i]];
+    e.pos = static_cast<int>(i);
+    orderLo[i] = e.shape.lo.z;
+    orderHi[i] = e.shape.hi.z;
+  }
+  SortOrder(0, n);
+}
+
+// Entries before `from` kept their min z and are sorted; so are those past `last`, and
+// once one of those is in place the rest are too. The running maximum of max z changes
+// from the first index touched, and past the last one only until it meets its old value.
+void PhysicsWorld::Impl::SortOrder(size_t from, size_t last) {
+  const size_t n = order.size();
+  size_t touchedFrom = from, touchedTo = last;
+  for (size_t i = std::max<size_t>(from, 1); i < n; ++i) {
+    const float z = orderLo[i];
+    if (!(orderLo[i - 1] > z)) {
+      if (i > last) break;
+      continue;
+    }
+    const int s = order[i];
+    const float h = orderHi[i];
+    size_t j = i;
+    do {
+      order[j] = order[j - 1];
+      orderLo[j] = orderLo[j - 1];
+      orderHi[j] = orderHi[j - 1];
+      entries[order[j]].pos = static_cast<int>(j);
+      --j;
+    } while (j > 0 && orderLo[j - 1] > z);
+    order[j] = s;
+    orderLo[j] = z;
+    orderHi[j] = h;
+    entries[s].pos = static_cast<int>(j);
+    touchedFrom = std::min(touchedFrom, j);
+    touchedTo = std::max(touchedTo, i);
+  }
+  float reach = touchedFrom > 0 ? maxHiZ[touchedFrom - 1] : -std::numeric_limits<float>::infinity();
+  for (size_t k = touchedFrom; k < n; ++k) {
+    reach = std::max(reach, orderHi[k]);
+    if (k > touchedTo && std::memcmp(&reach, &maxHiZ[k], sizeof(float)) == 0) break;
+    maxHiZ[k] = reach;
   }
 }
 

@@ -31,6 +31,7 @@ struct WorldShape {
   float e[3] = {0, 0, 0};  // half extents along u
   float r = 0;
   Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // world AABB
+  bool aligned = false;  // a box whose axes are exactly the world's
 };
 
 inline bool LiveObject(const GameObject& go) { return go.activeInHierarchy() && !go.isDestroyed(); }
@@ -53,6 +54,7 @@ inline const float kNoRadius = 0;
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's
   const BoxCollider* box = nullptr;
   const SphereCollider* sphere = nullptr;
   // The collider's own size and radius fields (kNoSize / kNoRadius where it has none):
@@ -60,17 +62,14 @@ struct ColliderEntry {
   const Vector3* size = &kNoSize;
   const float* radius = &kNoRadius;
   uint32_t serial = 0;  // join order; 0 = free slot
-  // Steps at which the entry was fresh (its pairs must be tested again) and at which
-  // its place in `order` was unknown (volume derived again, or newly in the list).
-  uint32_t freshStamp = 0;
-  uint32_t looseStamp = 0;
-  int pos = 0;  // index in `order` at the step of freshStamp
+  uint32_t freshStamp = 0;  // step at which its pairs were tested again (see StepContacts)
   bool live = false;  // at the last step
   bool candidate = false;  // in `candidates`
-  // The slot (whoever holds it) is in `order`: kept when the entry is reset, as the
-  // list goes by slot.
-  bool inOrder = false;
   bool purged = false;  // its pairs were dropped since the last step
+  // The slot, whoever holds it, is in `order` at `pos`: kept when the entry is reset,
+  // as the list goes by slot.
+  bool inOrder = false;
+  int pos = 0;
   // Body of the nearest ancestor with one, as of the body generation it was found at;
   // found again when that changes or the volume is derived again (a changed chain).
   Rigidbody* body = nullptr;
@@ -124,12 +123,16 @@ struct PhysicsWorld::Impl {
   // Same answer as Collider::attachedRigidbody, without a cast per component.
   Rigidbody* FindBody(const ColliderEntry& e) const;
   bool ComputeShape(ColliderEntry& e);
-  // ComputeShape's answer, derived again (`derived` set) only when the pose chain or
-  // the collider's values changed since the last time.
-  bool CurrentShape(ColliderEntry& e, bool& derived);
+  // True when the pose chain and the collider's values are those `shape` was derived from.
+  bool ShapeUnchanged(const ColliderEntry& e) const;
+  void DeriveShape(ColliderEntry& e);
   // Pair test of two live entries, `a` before `b` in `order`; a touching pair goes to `found`.
   void TestPair(int slotA, int slotB);
-  void SortOrder();
+  // Rebuilds `order` from the live slots (some died or joined) and sorts it whole.
+  void RebuildOrder();
+  // The insertion sort of `order` by min z, from index `from`; indices past `last`
+  // hold settled entries in their sorted order.
+  void SortOrder(size_t from, size_t last);
   void Deliver(const ContactEvent& ev);
   bool SideLive(const ContactEvent& ev) const {
     Collider* a = Lookup(ev.slotA, ev.serialA);
@@ -172,17 +175,12 @@ struct PhysicsWorld::Impl {
   std::vector<int> candidates;
   std::vector<int> order;  // live slots, sorted by AABB min z (nearly sorted step to step)
   std::vector<Pair> prev, cur;
-  // Work lists of a step: fresh slots (see StepContacts), pairs found among them, the
-  // running maximum of AABB max z along `order`, and the two halves of a re-sort.
+  // `order`'s AABB min and max z and the running maximum of max z along it, kept
+  // index by index with it.
+  std::vector<float> orderLo, orderHi, maxHiZ;
+  // Work lists of a step: the fresh slots and the pairs found for them.
   std::vector<int> fresh;
   std::vector<Pair> found;
-  std::vector<float> maxHiZ;
-  struct SortKey {
-    float z;
-    uint32_t at;  // index before the sort: ties keep it
-    int slot;
-  };
-  std::vector<SortKey> settled, loose;
   // Bumped whenever an object's first body changes: every collider's body is looked
   // up again then. Process-wide, like the pose generations.
   static inline uint64_t sBodyGeneration = 1;
