@@ -16,6 +16,22 @@ namespace engine {
 
 namespace {
 
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+constexpr uint32_t kOneBits = 0x3f800000u;  // 1.0f, its only encoding
+
+// Exactly (1, 1, 1).
+bool UnitScale(const Vector3& s) {
+  return ((Bits(s.x) ^ kOneBits) | (Bits(s.y) ^ kOneBits) | (Bits(s.z) ^ kOneBits)) == 0;
+}
+// Exactly (1, 0, 0, 0), zeros of either sign.
+bool NoTurn(const Quaternion& q) {
+  return ((Bits(q.w) ^ kOneBits) | ((Bits(q.x) | Bits(q.y) | Bits(q.z)) << 1)) == 0;
+}
+
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 constexpr float kEps = 1e-6f;  // keeps near-parallel edge axes from false separation
@@ -218,10 +234,9 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
     const Vector3 ls = t->localScale();
     const Quaternion lr = t->localRotation();
-    const bool unit = ls.x == 1 && ls.y == 1 && ls.z == 1;
-    const bool still = lr.w == 1 && lr.x == 0 && lr.y == 0 && lr.z == 0;
+    const bool unit = UnitScale(ls);
     Vector3 q = unit ? p : ls * p;
-    if (!still) {
+    if (!NoTurn(lr)) {
       q = lr * q;
       r = lr * r;
       turned = true;
