@@ -23,6 +23,11 @@ uint32_t Bits(float f) {
 }
 constexpr uint32_t kOneBits = 0x3f800000u;  // 1.0f, its only encoding
 
+// Volumes longer than this along z (units) would reach back over many others in
+// `order`; the backward scans take them apart (see StepContacts).
+constexpr float kLongZ = 8;
+constexpr float kNoReach = -std::numeric_limits<float>::infinity();
+
 // Exactly (1, 1, 1).
 bool UnitScale(const Vector3& s) {
   return ((Bits(s.x) ^ kOneBits) | (Bits(s.y) ^ kOneBits) | (Bits(s.z) ^ kOneBits)) == 0;
@@ -286,10 +291,31 @@ bool PhysicsWorld::Impl::ShapeUnchanged(const ColliderEntry& e) const {
 void PhysicsWorld::Impl::DeriveShape(ColliderEntry& e) {
   const Collider& c = *e.collider;
   e.shapeOk = ComputeShape(e);
+  e.isLong = e.shape.hi.z - e.shape.lo.z > kLongZ;
   e.shapeGeneration = Transform::poseGeneration();
   e.shapeCenter = c.center;
   e.shapeSize = *e.size;
   e.shapeRadius = *e.radius;
+}
+
+inline void PhysicsWorld::Impl::TestPair(int slotA, int slotB) {
+  const ColliderEntry& a = entries[slotA];
+  const ColliderEntry& b = entries[slotB];
+  if (b.shape.lo.x > a.shape.hi.x || a.shape.lo.x > b.shape.hi.x) return;
+  if (b.shape.lo.y > a.shape.hi.y || a.shape.lo.y > b.shape.hi.y) return;
+  if (a.body == b.body) return;  // one body, or both without one
+  TestExactly(slotA, slotB);
+}
+
+void PhysicsWorld::Impl::TestExactly(int slotA, int slotB) {
+  const ColliderEntry& a = entries[slotA];
+  const ColliderEntry& b = entries[slotB];
+  if (!Overlap(a.shape, b.shape)) return;
+  const bool aFirst = a.serial < b.serial;
+  const ColliderEntry& lo = aFirst ? a : b;
+  const ColliderEntry& hi = aFirst ? b : a;
+  found.push_back(Pair{(static_cast<uint64_t>(lo.serial) << 32) | hi.serial, aFirst ? slotA : slotB,
+                       aFirst ? slotB : slotA});
 }
 
 // A step's pairs are those of live colliders whose AABBs overlap (closed, on all three
@@ -308,6 +334,7 @@ void PhysicsWorld::Impl::StepContacts() {
   bool joined = false;     // a live slot not in `order` yet
   // Indices in `order` of the first and last volume derived again.
   size_t firstMoved = std::numeric_limits<size_t>::max(), lastMoved = 0;
+  bool lengthChanged = false;  // a volume in `order` became long or short
   for (int s : candidates) {
     ColliderEntry& e = entries[s];
     const bool wasLive = e.live;
@@ -321,6 +348,7 @@ void PhysicsWorld::Impl::StepContacts() {
     // Alive but with a shape that cannot be placed stays: the shape may mend itself.
     candidates[kept++] = s;
     const bool derived = !ShapeUnchanged(e);
+    const bool wasLong = e.isLong;
     if (derived) DeriveShape(e);
     bool changed = derived;
     if (derived || e.bodyGeneration != sBodyGeneration) {
@@ -338,9 +366,10 @@ void PhysicsWorld::Impl::StepContacts() {
       if (derived) {
         const size_t p = static_cast<size_t>(e.pos);
         orderLo[p] = e.shape.lo.z;
-        orderHi[p] = e.shape.hi.z;
+        orderHi[p] = e.isLong ? kNoReach : e.shape.hi.z;
         firstMoved = std::min(firstMoved, p);
         lastMoved = std::max(lastMoved, p);
+        lengthChanged = lengthChanged || e.isLong != wasLong;
       }
     }
     if (!wasLive || purged || changed) {
@@ -349,24 +378,42 @@ void PhysicsWorld::Impl::StepContacts() {
     }
   }
   candidates.resize(kept);
-  if (joined || liveInOrder != order.size()) RebuildOrder();
-  else if (firstMoved <= lastMoved) SortOrder(firstMoved, lastMoved);
+  if (joined || liveInOrder != order.size()) {
+    RebuildOrder();
+  } else {
+    if (firstMoved <= lastMoved) SortOrder(firstMoved, lastMoved);
+    if (lengthChanged) ListLongs();
+  }
 
-  // The pairs of fresh sides: each scans forward along `order` while the others start
-  // within its z reach, and backward over the settled ones that reach it (the running
-  // maximum of max z tells where those can start).
+  // The pairs of fresh sides. In `order` (fresh taken by place): each scans forward
+  // while the others start within its z reach. Backward, a settled short one reaches
+  // the fresh after it whose min z is within its max z, a run of them; it can only do
+  // so from where the running maximum of max z reaches the next fresh one, so one walk
+  // over those stretches finds them all. The long ones (few) find their run apart.
   found.clear();
+  std::sort(fresh.begin(), fresh.end(), [this](int a, int b) { return entries[a].pos < entries[b].pos; });
   const size_t n = order.size();
-  for (int s : fresh) {
-    const ColliderEntry& f = entries[s];
+  const size_t nf = fresh.size();
+  size_t walked = 0;  // `order` before this is done; no fresh one lies between it and the next
+  for (size_t k = 0; k < nf; ++k) {
+    const ColliderEntry& f = entries[fresh[k]];
     const size_t p = static_cast<size_t>(f.pos);
     const float lo = f.shape.lo.z, hi = f.shape.hi.z;
-    for (size_t j = p + 1; j < n && !(orderLo[j] > hi); ++j) TestPair(s, order[j]);
+    for (size_t j = p + 1; j < n && !(orderLo[j] > hi); ++j) TestPair(fresh[k], order[j]);
     const auto reach = std::lower_bound(maxHiZ.begin(), maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
-    for (size_t i = static_cast<size_t>(reach - maxHiZ.begin()); i < p; ++i) {
-      if (lo > orderHi[i] || entries[order[i]].freshStamp == stamp) continue;
-      TestPair(order[i], s);
+    for (size_t i = std::max(walked, static_cast<size_t>(reach - maxHiZ.begin())); i < p; ++i) {
+      const float reachZ = orderHi[i];  // kNoReach for long ones
+      for (size_t m = k; m < nf && !(entries[fresh[m]].shape.lo.z > reachZ); ++m) TestPair(order[i], fresh[m]);
     }
+    walked = p + 1;
+  }
+  for (int g : longs) {
+    const ColliderEntry& l = entries[g];
+    if (l.freshStamp == stamp) continue;
+    size_t m = static_cast<size_t>(std::upper_bound(fresh.begin(), fresh.end(), l.pos,
+                                                     [this](int pos, int s) { return pos < entries[s].pos; }) -
+                                   fresh.begin());
+    for (; m < nf && !(entries[fresh[m]].shape.lo.z > l.shape.hi.z); ++m) TestPair(g, fresh[m]);
   }
   std::sort(found.begin(), found.end());
 
@@ -440,9 +487,16 @@ void PhysicsWorld::Impl::RebuildOrder() {
     ColliderEntry& e = entries[order[i]];
     e.pos = static_cast<int>(i);
     orderLo[i] = e.shape.lo.z;
-    orderHi[i] = e.shape.hi.z;
+    orderHi[i] = e.isLong ? kNoReach : e.shape.hi.z;
   }
   SortOrder(0, n);
+  ListLongs();
+}
+
+void PhysicsWorld::Impl::ListLongs() {
+  longs.clear();
+  for (int s : order)
+    if (entries[s].isLong) longs.push_back(s);
 }
 
 // Entries before `from` kept their min z and are sorted; so are those past `last`, and
@@ -474,26 +528,12 @@ void PhysicsWorld::Impl::SortOrder(size_t from, size_t last) {
     touchedFrom = std::min(touchedFrom, j);
     touchedTo = std::max(touchedTo, i);
   }
-  float reach = touchedFrom > 0 ? maxHiZ[touchedFrom - 1] : -std::numeric_limits<float>::infinity();
+  float reach = touchedFrom > 0 ? maxHiZ[touchedFrom - 1] : kNoReach;
   for (size_t k = touchedFrom; k < n; ++k) {
     reach = std::max(reach, orderHi[k]);
     if (k > touchedTo && std::memcmp(&reach, &maxHiZ[k], sizeof(float)) == 0) break;
     maxHiZ[k] = reach;
   }
-}
-
-void PhysicsWorld::Impl::TestPair(int slotA, int slotB) {
-  const ColliderEntry& a = entries[slotA];
-  const ColliderEntry& b = entries[slotB];
-  if (b.shape.lo.x > a.shape.hi.x || a.shape.lo.x > b.shape.hi.x) return;
-  if (b.shape.lo.y > a.shape.hi.y || a.shape.lo.y > b.shape.hi.y) return;
-  if (a.body == b.body) return;  // one body, or both without one
-  if (!Overlap(a.shape, b.shape)) return;
-  const bool aFirst = a.serial < b.serial;
-  const ColliderEntry& lo = aFirst ? a : b;
-  const ColliderEntry& hi = aFirst ? b : a;
-  found.push_back(Pair{(static_cast<uint64_t>(lo.serial) << 32) | hi.serial, aFirst ? slotA : slotB,
-                       aFirst ? slotB : slotA});
 }
 
 void PhysicsWorld::Impl::Deliver(const ContactEvent& ev) {

@@ -70,6 +70,7 @@ struct ColliderEntry {
   // as the list goes by slot.
   bool inOrder = false;
   int pos = 0;
+  bool isLong = false;  // long along z: kept out of the running maximum (see StepContacts)
   // Body of the nearest ancestor with one, as of the body generation it was found at;
   // found again when that changes or the volume is derived again (a changed chain).
   Rigidbody* body = nullptr;
@@ -126,13 +127,16 @@ struct PhysicsWorld::Impl {
   // True when the pose chain and the collider's values are those `shape` was derived from.
   bool ShapeUnchanged(const ColliderEntry& e) const;
   void DeriveShape(ColliderEntry& e);
-  // Pair test of two live entries, `a` before `b` in `order`; a touching pair goes to `found`.
+  // Pair test of two live entries, `a` before `b` in `order`, whose z ranges overlap;
+  // a touching pair goes to `found`.
   void TestPair(int slotA, int slotB);
+  void TestExactly(int slotA, int slotB);
   // Rebuilds `order` from the live slots (some died or joined) and sorts it whole.
   void RebuildOrder();
   // The insertion sort of `order` by min z, from index `from`; indices past `last`
   // hold settled entries in their sorted order.
   void SortOrder(size_t from, size_t last);
+  void ListLongs();  // `longs` from `order`
   void Deliver(const ContactEvent& ev);
   bool SideLive(const ContactEvent& ev) const {
     Collider* a = Lookup(ev.slotA, ev.serialA);
@@ -178,6 +182,7 @@ struct PhysicsWorld::Impl {
   // `order`'s AABB min and max z and the running maximum of max z along it, kept
   // index by index with it.
   std::vector<float> orderLo, orderHi, maxHiZ;
+  std::vector<int> longs;  // live long slots
   // Work lists of a step: the fresh slots and the pairs found for them.
   std::vector<int> fresh;
   std::vector<Pair> found;
