@@ -337,16 +337,23 @@ void PhysicsWorld::Impl::StepContacts() {
   bool lengthChanged = false;  // a volume in `order` became long or short
   for (int s : candidates) {
     ColliderEntry& e = entries[s];
-    const bool wasLive = e.live;
-    const bool purged = e.purged;
-    e.purged = false;
     if (!e.collider->IsLive()) {
       e.live = false;
       e.candidate = false;
+      e.purged = false;
       continue;
     }
     // Alive but with a shape that cannot be placed stays: the shape may mend itself.
     candidates[kept++] = s;
+    // Settled: live at the last step (so in `order`), its pairs kept, its body and
+    // volume as they were.
+    if (e.live && !e.purged && e.bodyGeneration == sBodyGeneration && ShapeUnchanged(e)) {
+      ++liveInOrder;
+      continue;
+    }
+    const bool wasLive = e.live;
+    const bool purged = e.purged;
+    e.purged = false;
     const bool derived = !ShapeUnchanged(e);
     const bool wasLong = e.isLong;
     if (derived) DeriveShape(e);
