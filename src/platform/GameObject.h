@@ -104,10 +104,19 @@ class Transform {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   uint64_t poseStamp_ = ++sPoseGeneration;
+  // LocalMatrix for the pose stamped localCacheStamp_ (0: never derived).
+  const Matrix4& CachedLocalMatrix() const;
+  mutable Matrix4 localCache_{1.0f};
+  mutable uint64_t localCacheStamp_ = 0;
   // LocalToWorld as last derived, valid while the chain is unchanged since its stamp
   // (0: never derived; every pose stamp is above it).
   mutable Matrix4 worldCache_{1.0f};
   mutable uint64_t worldCacheStamp_ = 0;
+  // The leaf-first product of the lowest partialLevels_ levels of the chain (this one
+  // first), taken from the last derivation: none of those levels changed up to
+  // worldCacheStamp_, so while they stay so the product goes on from there.
+  mutable Matrix4 partialCache_{1.0f};
+  mutable int partialLevels_ = 0;
 };
 
 // Base of every behaviour attached to an object. The engine calls the hooks;
