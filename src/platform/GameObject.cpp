@@ -215,10 +215,6 @@ void Component::SetEnabled(bool e) {
   if (go_) go_->engine().NotifyEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();
-}
-
 // ---------- GameObject ----------
 
 GameObject::GameObject(Engine& engine, std::string name)
@@ -226,8 +222,7 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  if (activeGeneration_ == sActivationGeneration) return activeCached_;
+bool GameObject::DeriveActiveInHierarchy() const {
   const Transform* p = transform_.parent_;
   bool a = active_ && (!p || p->go_->activeInHierarchy());
   activeCached_ = a;

@@ -189,7 +189,10 @@ class GameObject {
   bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    if (activeGeneration_ == sActivationGeneration) return activeCached_;
+    return DeriveActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   bool isDestroyed() const { return destroyed_; }
@@ -224,6 +227,7 @@ class GameObject {
   friend class Engine;
   friend class Transform;
   void Attach(std::unique_ptr<Component> c, const ComponentType* type);
+  bool DeriveActiveInHierarchy() const;
   Engine* engine_;
   std::string name_;
   std::string tag_;
@@ -243,6 +247,10 @@ class GameObject {
   friend struct BodyOwnerAccess;
   Rigidbody* bodyOwner_ = nullptr;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();
+}
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
