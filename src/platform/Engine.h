@@ -203,11 +203,15 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
   mutable std::deque<TypeList> typeLists_;  // a deque: lists never move as types are added
-  // Subsets of components_, in creation order: those not yet started, and those whose
-  // Update or LateUpdate may do work. Compacted at the end of a frame.
+  // Subsets of components_, in creation order: those not yet started, and those started
+  // at least once whose Update or LateUpdate may do work (a component joins these at its
+  // first start, so objects parked switched off cost the frame loop nothing). Compacted
+  // at the end of a frame.
   std::vector<Component*> unstarted_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> firstStarted_;  // a start pass's newcomers to the two lists
+  uint64_t componentOrder_ = 0;
   bool listsDirty_ = false;
   // RunStarts skips its pass while neither of these moved since the last one began.
   uint64_t startChanges_ = 0;

@@ -169,6 +169,8 @@ class Component {
   bool lastActive_ = false;  // for OnEnable/OnDisable edges
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
+  bool everStarted_ = false;  // has joined the engine's update lists
+  uint64_t order_ = 0;        // creation order within the engine
 };
 
 class GameObject {
