@@ -269,8 +269,16 @@ void Engine::RegisterComponent(Component* c) {
   ++startChanges_;
   c->order_ = ++componentOrder_;
   components_.push_back(c);
-  for (TypeList& l : typeLists_)
-    if (l.matches(c)) l.items.push_back(c);
+  const std::type_info* type = &typeid(*c);
+  if (lastJoins_ >= typeJoins_.size() || typeJoins_[lastJoins_].type != type) {
+    lastJoins_ = 0;
+    while (lastJoins_ < typeJoins_.size() && typeJoins_[lastJoins_].type != type) ++lastJoins_;
+    if (lastJoins_ == typeJoins_.size()) typeJoins_.push_back(TypeJoins{type, 0, {}});
+  }
+  TypeJoins& joins = typeJoins_[lastJoins_];
+  for (; joins.tried < typeLists_.size(); ++joins.tried)
+    if (typeLists_[joins.tried].matches(c)) joins.lists.push_back(joins.tried);
+  for (size_t i : joins.lists) typeLists_[i].items.push_back(c);
   unstarted_.push_back(c);
   // Room for every component in the update lists, so a first start in play (a pooled
   // object served) allocates nothing.

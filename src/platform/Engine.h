@@ -165,6 +165,10 @@ class Engine {
   }
   template <class T>
   const std::vector<Component*>& ComponentsOf() const {
+    // By address first: the same type_info object is the usual case, and comparing
+    // names (what == may do) for every other list is the slow part.
+    for (const TypeList& l : typeLists_)
+      if (l.type == &typeid(T)) return l.items;
     for (const TypeList& l : typeLists_)
       if (*l.type == typeid(T)) return l.items;
     return ListOf(typeid(T), &Matches<T>);
@@ -203,6 +207,15 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
   mutable std::deque<TypeList> typeLists_;  // a deque: lists never move as types are added
+  // The type lists a component of one concrete type joins (indices into typeLists_): a
+  // cast's answer depends on the type alone, so each list is tried once per type.
+  struct TypeJoins {
+    const std::type_info* type;
+    size_t tried;  // typeLists_ below this index have been tried
+    std::vector<size_t> lists;
+  };
+  std::vector<TypeJoins> typeJoins_;
+  size_t lastJoins_ = 0;
   // Subsets of components_, in creation order: those not yet started, and those started
   // at least once whose Update or LateUpdate may do work (a component joins these at its
   // first start, so objects parked switched off cost the frame loop nothing). Compacted
