@@ -558,6 +558,7 @@ bool Content::Open(const std::string& dir, std::string& error) {
   dir_ = dir;
   build_.clear();
   prefabs_.clear();
+  remembered_.clear();
   std::string text;
   if (!ReadFile("build.json", text, error)) {
     error = dir + "/build.json: cannot read the build list";
@@ -618,7 +619,19 @@ bool Content::AddPrefabFile(const std::string& name, const std::string& file, co
   p->file = file;
   p->root = std::make_shared<ObjectDesc>(ObjectDesc{std::move(j), file});
   prefabs_[name] = std::move(p);
+  // Any template may instance this one, so nothing remembered of any still holds.
+  remembered_.clear();
   return true;
+}
+
+int Content::Remember(const Prefab& prefab, const Registry& registry, const std::string& what,
+                      const std::function<int()>& compute) const {
+  auto key = std::make_tuple(&prefab, registry.stamp(), what);
+  auto it = remembered_.find(key);
+  if (it != remembered_.end()) return it->second;
+  const int v = compute();
+  remembered_.emplace(std::move(key), v);
+  return v;
 }
 
 const Prefab* Content::FindPrefab(const std::string& name) const {
