@@ -633,6 +633,28 @@ enum Kind { kGift = 1, kBomb, kSpawner, kBaskets, kBoxes, kGate, kCart, kArea };
 
 using Watched = Bot::Watched;
 
+// A watched collider's world bounds (WorldBox's), kept in its entry while its pose
+// chain is unchanged and its own values are the same.
+Box BoxOf(Watched& w) {
+  const engine::Collider* c = w.collider;
+  const Vector3 half = HalfExtents(c);
+  if (w.boxStamp != 0 && c->transform().ChainUnchangedSince(w.boxStamp) && SameBits(w.boxCenter, c->center) &&
+      SameBits(w.boxHalf, half)) {
+    Box b;
+    b.min = w.boxMin;
+    b.max = w.boxMax;
+    b.valid = true;
+    return b;
+  }
+  const Box b = WorldBox(c);
+  w.boxStamp = engine::Transform::poseGeneration();
+  w.boxCenter = c->center;
+  w.boxHalf = half;
+  w.boxMin = b.min;
+  w.boxMax = b.max;
+  return b;
+}
+
 class Rater {
  public:
   Rater(const View& v, Road& road, std::map<const Cart*, float>& cartStart)
@@ -654,35 +676,39 @@ class Rater {
     }
   }
 
-  void Rate(const std::vector<Watched>& watched) {
-    for (const Watched& w : watched) {
+  void Rate(std::vector<Watched>& watched) {
+    for (Watched& w : watched) {
       // Road objects stay where they were placed; far ones are not looked at closely.
       if (w.z < v_.crowdZ - 16.0f || w.z > v_.crowdZ + kHorizon + 16.0f) continue;
       if (!w.collider->IsLive()) continue;
-      if (v_.viewDistance < kHorizon + 16.0f && WorldBox(w.collider).min.z > v_.crowdZ + v_.viewDistance) continue;
+      const Box b = BoxOf(w);
+      if (v_.viewDistance < kHorizon + 16.0f && b.min.z > v_.crowdZ + v_.viewDistance) continue;
       switch (w.kind) {
-        case kGift: Pickable(*w.collider, kGiftValue); break;
-        case kBomb: Pickable(*w.collider, kBombValue); break;
-        case kSpawner: Spawn(*static_cast<const Spawner*>(w.owner)); break;
-        case kBaskets: Obstacle(*w.collider, static_cast<const Baskets*>(w.owner)->health, nullptr); break;
-        case kBoxes: Obstacle(*w.collider, static_cast<const Boxes*>(w.owner)->health, nullptr); break;
-        case kGate: Obstacle(*w.collider, static_cast<const Gate*>(w.owner)->health, nullptr); break;
+        case kGift: Pickable(b, kGiftValue); break;
+        case kBomb: Pickable(b, kBombValue); break;
+        case kSpawner: {
+          const Spawner& s = *static_cast<const Spawner*>(w.owner);
+          Spawn(s, s.spawnerCollider == w.collider ? b : WorldBox(s.spawnerCollider));
+          break;
+        }
+        case kBaskets: Obstacle(b, static_cast<const Baskets*>(w.owner)->health, nullptr); break;
+        case kBoxes: Obstacle(b, static_cast<const Boxes*>(w.owner)->health, nullptr); break;
+        case kGate: Obstacle(b, static_cast<const Gate*>(w.owner)->health, nullptr); break;
         case kCart: {
           const Cart* cart = static_cast<const Cart*>(w.owner);
           if (!cart->_triggered && cart->objectToMove && !cartStart_.count(cart))
             cartStart_[cart] = WorldPosition(*cart->objectToMove).x;
-          Obstacle(*w.collider, cart->health, cart);
+          Obstacle(b, cart->health, cart);
           break;
         }
-        case kArea: Area(*w.collider, *static_cast<const IInteractArea*>(w.owner)); break;
+        case kArea: Area(b, *static_cast<const IInteractArea*>(w.owner)); break;
         default: break;
       }
     }
   }
 
  private:
-  void Pickable(const engine::Collider& c, float value) {
-    const Box b = WorldBox(&c);
+  void Pickable(const Box& b, float value) {
     // Santa rides santaZOffset along the road from the crowd's origin.
     const float at = 0.5f * (b.min.z + b.max.z) - v_.santaZOffset;
     const int k = road_.At(at);
@@ -705,8 +731,7 @@ class Rater {
           }
   }
 
-  void Spawn(const Spawner& s) {
-    const Box b = WorldBox(s.spawnerCollider);
+  void Spawn(const Spawner& s, const Box& b) {
     const int gain = std::min(static_cast<int>(s.childrenToSpawn.size()), std::max(0, v_.freePoints));
     const float at = b.min.z - v_.trigger.max.z;
     const int k = road_.At(at);
@@ -753,8 +778,7 @@ class Rater {
     }
   }
 
-  void Obstacle(const engine::Collider& c, int health, const Cart* cart) {
-    const Box hit = WorldBox(&c);
+  void Obstacle(const Box& hit, int health, const Cart* cart) {
     float x0 = hit.min.x, x1 = hit.max.x;
     if (cart) CartSweep(*cart, hit, x0, x1);
     const float w = std::max(0.5f, v_.Weight(hit.min.z));
@@ -768,8 +792,7 @@ class Rater {
 
   // Road areas (dividers, shelves) refuse lane changes toward their side while the
   // crowd's trigger overlaps them.
-  void Area(const engine::Collider& c, const IInteractArea& area) {
-    const Box b = WorldBox(&c);
+  void Area(const Box& b, const IInteractArea& area) {
     const float ax = area.XPosition();
     for (int k = 1; k < road_.count; ++k) {
       const float z = road_.z0[k];
@@ -998,9 +1021,9 @@ std::vector<float> Bot::Reading(Game& game, bool fresh) {
     out.insert(out.end(), {s.x0, s.x1, s.y0, s.y1});
   }
   // The watched objects the rating would look at now.
-  for (const Watched& w : watched_)
+  for (Watched& w : watched_)
     if (w.z >= v.crowdZ - 16.0f && w.z <= v.crowdZ + kHorizon + 16.0f)
-      put(fresh ? FreshBox(w.collider) : WorldBox(w.collider));
+      put(fresh ? FreshBox(w.collider) : BoxOf(w));
   return out;
 }
 
