@@ -143,6 +143,7 @@ Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   t.axis = 0;
   t.yOnly = false;
   t.seqDone = false;
+  t.plain = false;
   t.loops = 1;
   t.duration = duration;
   t.delay = 0;
@@ -167,6 +168,7 @@ Sequence TweenEngine::CreateSequence() {
   uint32_t s = AllocSequence();
   SequenceSlot& q = S(s);
   q.alive = true;
+  q.single = false;
   q.started = q.complete = false;
   q.ignoreTimeScale = false;
   q.autoKill = true;
@@ -243,6 +245,7 @@ void TweenEngine::ReleaseSequence(uint32_t s) {
   q.onUpdate.Reset();
   q.onComplete.Reset();
   q.entries.clear();
+  q.single = false;
   q.link = nullptr;
   freeSequences_.push_back(s);
 }
@@ -310,6 +313,8 @@ void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
   auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), start,
                               [](double a, const SeqEntry& e) { return a < e.at; });
   q->entries.insert(pos, SeqEntry{start, t, th.gen_});
+  t->plain = detail::IsPlainChild(*t);
+  q->single = q->entries.size() == 1 && t->kind != TweenKind::Callback;
 }
 
 void TweenEngine::AddCallback(Sequence sh, Callback cb, Place where, double at) {

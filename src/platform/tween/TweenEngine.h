@@ -56,6 +56,7 @@ struct alignas(64) TweenSlot {
   uint8_t axis = 0;     // MoveAxis / MoveLocalAxis: 0 x, 1 y, 2 z
   bool yOnly = false;   // LookAt
   bool seqDone = false; // inside a sequence: finished in the current pass
+  bool plain = false;   // inside a sequence: see IsPlainChild
   float delay = 0;
   float power = 0;      // Jump height
   int32_t count = 1;    // Jump hops
@@ -88,6 +89,7 @@ struct SeqEntry {
 struct SequenceSlot {
   uint32_t gen = 1;
   bool alive = false;
+  bool single = false;    // one entry, and it is a tween (not a callback)
   bool started = false;
   bool complete = false;
   bool ignoreTimeScale = false;
@@ -187,6 +189,10 @@ class TweenEngine {
   // Sequences (SequenceStep.cpp).
   void StepSequence(uint32_t s, double dt);
   bool RenderSequence(uint32_t s, double pos);  // false when the sequence died
+  // Each child at timeline time `te` (eased already); false when the sequence died.
+  bool RenderEntries(detail::SequenceSlot& q, double te, bool back, uint32_t gen, size_t first = 0);
+  // RenderEntries for a single plain child (see detail::IsPlainChild).
+  bool RenderPlain(detail::SequenceSlot& q, double te, bool back, uint32_t gen);
   void BeginPass(detail::SequenceSlot& q, bool turnaround);
   void CompleteSequence(uint32_t s);
   // Child inside a sequence at local time `c` in [0, seqSpan]; false if the child died.
@@ -227,6 +233,13 @@ inline float LoopProgress(const TweenSlot& s, double t) {
   float p = static_cast<float>((t - k * dur) * s.invDuration);
   if (p > 1) p = 1;
   return (s.yoyo && (k & 1)) ? 1.0f - p : p;
+}
+// A sequence child the frame loop may set without the general checks: it moves a
+// transform (no value callback), has no delay, no loops and no update callback, and a
+// length. Fixed when placed; the setters that change any of these refresh it.
+inline bool IsPlainChild(const TweenSlot& s) {
+  return s.kind != TweenKind::Float && s.kind != TweenKind::Delay && s.kind != TweenKind::Callback &&
+         s.delay == 0 && s.loops == 1 && !s.hasOnUpdate && s.invDuration != 0;
 }
 // Start values (Capture) and values at a progress (Apply) of each kind: TweenValues.cpp.
 void Capture(TweenSlot& t);

@@ -1,17 +1,12 @@
 // What each kind of tween reads when it starts and writes at a given progress.
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenApply.h"
 
 namespace engine::detail {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-
-// Exact at both ends: t = 0 gives a, t = 1 gives b.
-Vector3 Lerp3(Vector3 a, Vector3 b, float t) { return a * (1 - t) + b * t; }
-float Lerp1(float a, float b, float t) { return a * (1 - t) + b * t; }
 
 // Angle between two rotations, degrees.
 float AngleBetween(Quaternion a, Quaternion b) {
