@@ -79,8 +79,22 @@ using detail::TweenSlot;
   if (cl != c.seqLocal) {
     c.seqLocal = cl;
     // LoopProgress of one loop; cl - delay is cl itself, for cl >= 0 past a zero delay.
+    // p is in [-0, 1] (or NaN): EaseValue's clamp leaves it as it is.
     const double dur = c.duration;
-    detail::ApplyHot(c, cl >= dur - kTimeEps ? 1.0f : static_cast<float>(cl * c.invDuration));
+    const float p = cl >= dur - kTimeEps ? 1.0f : static_cast<float>(cl * c.invDuration);
+    if (c.plain == detail::kPlainApply) {
+      detail::Apply(c, p);
+    } else {
+      const float e = c.ease == Ease::OutQuad ? p * (2 - p) : detail::EaseCurve(c.ease, p);
+      if (c.plain == detail::kPlainLocalAxis) {
+        // One axis only: the others keep whatever moves them meanwhile.
+        Vector3 v = c.target->localPosition();
+        v[c.axis] = detail::Lerp1(c.from.x, c.to.x, e);
+        c.target->SetLocalPosition(v);
+      } else {
+        c.target->SetLocalRotation(FromEuler(detail::Lerp3(c.from, c.to, e)));
+      }
+    }
   }
   if (!back && cl >= c.seqSpan - kTimeEps) {
     c.seqDone = true;
@@ -94,30 +108,55 @@ using detail::TweenSlot;
   return true;
 }
 
+// Whether StepInsidePass may take the next frame of q (if it stays inside the pass):
+// refreshed after each general step; building the sequence or easing it clears it.
+namespace {
+bool LeanShape(const SequenceSlot& q) {
+  return q.started && !(q.delayLeft > 0) && q.ease == Ease::Linear && q.duration > kTimeEps;
+}
+}  // namespace
+
+// The common frame (every idle loop's): a linear timeline past its delay, staying
+// inside the current pass. The same steps as StepSequence's, without its wrap loop or
+// the timeline ease; false, having touched nothing, for any other frame.
+[[gnu::always_inline]] inline bool TweenEngine::StepInsidePass(SequenceSlot& q, double dt) {
+  if (!q.lean) return false;
+  const double d = q.duration;
+  const double pos = q.pos + dt;
+  if (!(pos < d - kTimeEps)) return false;
+  const uint32_t gen = q.gen;
+  q.pos = pos;
+  const bool back = q.backward;
+  const double te = back ? d - pos : pos;
+  bool plain = false;
+  if (q.single) {
+    const SeqEntry& e = q.entries[0];
+    const TweenSlot& c = *e.tween;
+    plain = c.gen == e.gen && c.plain && c.captured && (back || !c.seqDone);
+  }
+  if (!(plain ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen))) return true;
+  if (q.onUpdate) q.onUpdate();
+  return true;
+}
+
+void TweenEngine::StepSequences(const double dts[2]) {
+  // Items made by callbacks during this loop are appended past `n` and first run on
+  // the next update.
+  const size_t n = activeSequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    SequenceSlot* q = activeSequences_[i];
+    if (!q || q->complete) continue;
+    const double dt = dts[q->ignoreTimeScale];
+    if (StepInsidePass(*q, dt)) continue;
+    StepSequence(q->index, dt);
+    // A slot killed meanwhile comes back only through CreateSequence, which clears it.
+    q->lean = LeanShape(*q);
+  }
+}
+
 void TweenEngine::StepSequence(uint32_t s, double dt) {
   SequenceSlot& q = S(s);
   const uint32_t gen = q.gen;
-  // The common frame (every idle loop's): a linear timeline past its delay, staying
-  // inside the current pass. The same steps as the general path below, without its
-  // wrap loop or the timeline ease.
-  if (q.started && !(q.delayLeft > 0) && q.ease == Ease::Linear && q.duration > kTimeEps) {
-    const double d = q.duration;
-    const double pos = q.pos + dt;
-    if (pos < d - kTimeEps) {
-      q.pos = pos;
-      const bool back = q.backward;
-      const double te = back ? d - pos : pos;
-      bool plain = false;
-      if (q.single) {
-        const SeqEntry& e = q.entries[0];
-        const TweenSlot& c = *e.tween;
-        plain = c.gen == e.gen && c.plain && c.captured && (back || !c.seqDone);
-      }
-      if (!(plain ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen))) return;
-      if (q.onUpdate) q.onUpdate();
-      return;
-    }
-  }
   if (!q.started) {
     q.started = true;
     q.delayLeft = q.delay;

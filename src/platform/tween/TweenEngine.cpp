@@ -143,7 +143,7 @@ Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   t.axis = 0;
   t.yOnly = false;
   t.seqDone = false;
-  t.plain = false;
+  t.plain = 0;
   t.loops = 1;
   t.duration = duration;
   t.delay = 0;
@@ -168,7 +168,7 @@ Sequence TweenEngine::CreateSequence() {
   uint32_t s = AllocSequence();
   SequenceSlot& q = S(s);
   q.alive = true;
-  q.single = false;
+  q.single = q.lean = false;
   q.started = q.complete = false;
   q.ignoreTimeScale = false;
   q.autoKill = true;
@@ -245,7 +245,7 @@ void TweenEngine::ReleaseSequence(uint32_t s) {
   q.onUpdate.Reset();
   q.onComplete.Reset();
   q.entries.clear();
-  q.single = false;
+  q.single = q.lean = false;
   q.link = nullptr;
   freeSequences_.push_back(s);
 }
@@ -313,8 +313,9 @@ void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
   auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), start,
                               [](double a, const SeqEntry& e) { return a < e.at; });
   q->entries.insert(pos, SeqEntry{start, t, th.gen_});
-  t->plain = detail::IsPlainChild(*t);
+  t->plain = detail::PlainChildKind(*t);
   q->single = q->entries.size() == 1 && t->kind != TweenKind::Callback;
+  q->lean = false;
 }
 
 void TweenEngine::AddCallback(Sequence sh, Callback cb, Place where, double at) {
@@ -327,6 +328,7 @@ void TweenEngine::AddCallback(Sequence sh, Callback cb, Place where, double at) 
 void TweenEngine::AddInterval(Sequence sh, double seconds, bool prepend) {
   SequenceSlot* q = Get(sh);
   if (!q || seconds <= 0) return;
+  q->lean = false;
   if (prepend) {
     for (SeqEntry& e : q->entries) e.at += seconds;
     q->anchor += seconds;
