@@ -20,14 +20,9 @@ float Wrap360(float a) {
 }  // namespace
 
 Quaternion FromEuler(Vector3 d) {
-  // A turn about y alone (pitch and roll exactly +0, the idle spins): the products with
-  // the two unit quaternions come out as (cos, +0, sin, +0) bit for bit whenever sin
-  // and cos are finite and non-zero, so the other two sines are not needed.
-  if ((std::bit_cast<uint32_t>(d.x) | std::bit_cast<uint32_t>(d.z)) == 0) {
-    const float half = d.y * kDeg * 0.5f;
-    const float s = std::sin(half), c = std::cos(half);
-    if (s != 0 && c != 0 && std::isfinite(s)) return Quaternion(c, 0, s, 0);
-  }
+  // A turn about y alone (pitch and roll exactly +0, the idle spins) needs one sine.
+  Quaternion q;
+  if ((std::bit_cast<uint32_t>(d.x) | std::bit_cast<uint32_t>(d.z)) == 0 && FromYaw(d.y, q)) return q;
   Quaternion qy = glm::angleAxis(d.y * kDeg, Vector3(0, 1, 0));
   Quaternion qx = glm::angleAxis(d.x * kDeg, Vector3(1, 0, 0));
   Quaternion qz = glm::angleAxis(d.z * kDeg, Vector3(0, 0, 1));

@@ -53,10 +53,7 @@ void TweenEngine::GrowSequences(size_t slots) {
   size_t first = seqChunks_.size() * kChunk;
   while (seqChunks_.size() * kChunk < slots) {
     auto chunk = std::make_unique<SequenceSlot[]>(kChunk);
-    for (uint32_t i = 0; i < kChunk; ++i) {
-      chunk[i].index = static_cast<uint32_t>(seqChunks_.size() * kChunk + i);
-      chunk[i].entries.reserve(kEntriesPerSequence);
-    }
+    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].index = static_cast<uint32_t>(seqChunks_.size() * kChunk + i);
     seqChunks_.push_back(std::move(chunk));
   }
   size_t total = seqChunks_.size() * kChunk;
@@ -144,6 +141,7 @@ Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   t.yOnly = false;
   t.seqDone = false;
   t.plain = 0;
+  t.yawOnly = false;
   t.loops = 1;
   t.duration = duration;
   t.delay = 0;
@@ -179,6 +177,9 @@ Sequence TweenEngine::CreateSequence() {
   q.duration = q.anchor = q.delay = q.delayLeft = q.pos = 0;
   q.link = nullptr;
   q.entries.clear();
+  // Room on the slot's first use, kept while it is recycled: engines made for a quick
+  // look (and the slots a level never reaches) allocate nothing.
+  if (q.entries.capacity() == 0) q.entries.reserve(kEntriesPerSequence);
   ++liveSequences_;
   PushActive(activeSequences_, q, sequenceHoles_);
   return Sequence(s, q.gen);

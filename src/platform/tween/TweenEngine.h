@@ -57,6 +57,7 @@ struct alignas(64) TweenSlot {
   bool yOnly = false;   // LookAt
   bool seqDone = false; // inside a sequence: finished in the current pass
   uint8_t plain = 0;    // inside a sequence: see PlainChildKind
+  bool yawOnly = false; // FastBeyond360 turn: pitch and roll are +-0 at the start and +0 at the end
   float delay = 0;
   float power = 0;      // Jump height
   int32_t count = 1;    // Jump hops
