@@ -44,11 +44,21 @@ std::string Settings::Serialize(const std::map<std::string, int>& values) {
   return j.dump(2) + "\n";
 }
 
+void Settings::StockSpareNodes() {
+  spare_.reserve(kSpareNodes);
+  std::map<std::string, int> maker;
+  while (spare_.size() < kSpareNodes) {
+    maker.emplace(std::string(), 0);
+    spare_.push_back(maker.extract(maker.begin()));
+  }
+}
+
 void Settings::Open(const std::string& path, Log* log) {
   path_ = path;
   log_ = log;
   values_.clear();
   notice_.clear();
+  StockSpareNodes();
   if (path.empty()) return;
   settings_file::ReadResult r = settings_file::Read(path);
   switch (r.status) {
@@ -109,7 +119,23 @@ int Settings::GetInt(const std::string& key) const {
   return it == values_.end() ? 0 : it->second;
 }
 
-void Settings::SetInt(const std::string& key, int value) { values_[key] = value; }
+void Settings::SetInt(const std::string& key, int value) {
+  auto it = values_.lower_bound(key);
+  if (it != values_.end() && it->first == key) {
+    it->second = value;
+    return;
+  }
+  if (spare_.empty()) {
+    values_.emplace_hint(it, key, value);
+    return;
+  }
+  // A key of up to 15 bytes fits the spare's own string buffer: no allocation at all.
+  auto node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  node.mapped() = value;
+  values_.insert(it, std::move(node));
+}
 
 bool Settings::Save() {
   if (path_.empty()) return true;

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +11,7 @@ class Log;
 
 class Settings {
  public:
+  Settings() { StockSpareNodes(); }
   // An empty path keeps the store in memory only. A file that cannot be read is left
   // where it is and the store stays in memory; a corrupt or special file is moved aside
   // under a name of its own first. Either way one warning names the file and the cause.
@@ -39,7 +41,13 @@ class Settings {
   void SetAside(const std::string& problem);
   void LeaveInPlace(const std::string& problem);
 
+  // Map nodes made ahead of time, so the first write of a key (a new player's first
+  // heart, in the middle of a level) takes a node from here instead of the heap.
+  void StockSpareNodes();
+  static constexpr size_t kSpareNodes = 8;  // more than the keys the game writes
+
   std::map<std::string, int> values_;
+  std::vector<std::map<std::string, int>::node_type> spare_;
   std::string path_;
   std::string notice_;
   Log* log_ = nullptr;

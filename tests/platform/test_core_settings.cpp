@@ -68,6 +68,33 @@ TEST(SettingsStore, AbsentKeyReadsZeroAndOnlySavedWritesSurvive) {
   EXPECT_FALSE(Exists(path + ".tmp")) << "no temporary file left behind";
 }
 
+// New keys take nodes made ahead of time until those run out; either way the store must
+// keep its keys sorted and write them all, long keys (beyond a string's own buffer) too.
+TEST(SettingsStore, ManyNewKeysInAnyOrderAreAllKeptAndSaved) {
+  std::string dir = TempDir(), path = dir + "/settings.json";
+  engine::Log log;
+  std::map<std::string, int> expected;
+  {
+    engine::Settings s;
+    s.Open(path, &log);
+    const char* keys[] = {"Sound", "Hearts", "A key far longer than a small string buffer", "LastLevel", "B", "Zeta",
+                          "LevelLoop", "Vibration", "Alpha", "Mid", "Omega", "C"};
+    int v = 1;
+    for (const char* k : keys) {
+      s.SetInt(k, v);
+      expected[k] = v++;
+    }
+    s.SetInt("Hearts", 40);  // a key written again keeps its one entry
+    expected["Hearts"] = 40;
+    EXPECT_EQ(s.values(), expected);
+    ASSERT_TRUE(s.Save());
+  }
+  engine::Settings again;
+  again.Open(path, &log);
+  EXPECT_EQ(again.values(), expected);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(SettingsStore, UnreadableFilesAreKeptAsideAndTheGameStartsEmpty) {
   struct Case { const char* what; const char* text; } cases[] = {
       {"torn write", "{\"Hearts\": 1"},

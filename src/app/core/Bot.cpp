@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <typeinfo>
 #include <limits>
 #include <string>
 #include <vector>
@@ -61,6 +64,97 @@ struct Box {
 
 bool Overlap1(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
 
+// World matrices of the transforms the bot reads, kept between plans. The product is
+// built as Transform::LocalToWorld builds it, from the leaf's local matrix up to the
+// root's, so everything below the root is one product P that the root's matrix then
+// multiplies. The bot's objects mostly hang under a moving crowd whose own pose changes
+// every frame while nothing below it does: P is kept while every transform below the
+// root still has the very local values it was built from, and only the last product is
+// made again. Local values are compared bit for bit, so a kept P is exactly the one the
+// walk would give again.
+class PoseMemo {
+ public:
+  engine::Matrix4 World(const engine::Transform& t) {
+    Entry& e = table_[(reinterpret_cast<uintptr_t>(&t) >> 4) % kEntries];
+    if (e.leaf == &t && t.ChainUnchangedSince(e.generation)) return e.world;
+    const engine::Transform* chain[kMaxDepth + 1];
+    int n = 0;
+    for (const engine::Transform* p = &t; p; p = p->parent()) {
+      if (n == kMaxDepth + 1) return t.LocalToWorld();  // deeper than kept: no memo
+      chain[n++] = p;
+    }
+    // Levels 0..n-2 lie below the root; P covers them when all still match.
+    bool innerKept = e.leaf == &t && e.depth == n && n > 1;
+    for (int i = 0; innerKept && i < n - 1; ++i) innerKept = e.levels[i].Matches(*chain[i]);
+    if (!innerKept) {
+      e.leaf = &t;
+      e.depth = n;
+      for (int i = 0; i < n; ++i) e.levels[i].Take(*chain[i]);
+      engine::Matrix4 m = t.LocalMatrix();
+      for (int i = 1; i < n - 1; ++i) m = chain[i]->LocalMatrix() * m;
+      e.inner = m;
+    }
+    e.world = n > 1 ? RootMatrix(*chain[n - 1]) * e.inner : e.inner;
+    e.generation = engine::Transform::poseGeneration();
+    return e.world;
+  }
+
+ private:
+  // The root's local matrix, kept for the next object under the same unchanged root.
+  const engine::Matrix4& RootMatrix(const engine::Transform& root) {
+    if (!root_.Matches(root)) {
+      root_.Take(root);
+      rootMatrix_ = root.LocalMatrix();
+    }
+    return rootMatrix_;
+  }
+
+  static constexpr int kEntries = 509;
+  static constexpr int kMaxDepth = 7;
+  // One transform's local values, as last built from.
+  struct Level {
+    const engine::Transform* t = nullptr;
+    float local[10] = {};
+    static void Read(const engine::Transform& t, float* out) {
+      const Vector3 p = t.localPosition(), s = t.localScale();
+      const engine::Quaternion q = t.localRotation();
+      const float v[10] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
+      std::memcpy(out, v, sizeof v);
+    }
+    bool Matches(const engine::Transform& now) const {
+      if (&now != t) return false;
+      float v[10];
+      Read(now, v);
+      return std::memcmp(v, local, sizeof v) == 0;
+    }
+    void Take(const engine::Transform& now) {
+      t = &now;
+      Read(now, local);
+    }
+  };
+  struct Entry {
+    const engine::Transform* leaf = nullptr;
+    uint64_t generation = 0;
+    int depth = 0;
+    Level levels[kMaxDepth];
+    engine::Matrix4 inner{1.0f}, world{1.0f};
+  };
+  Entry table_[kEntries];
+  Level root_;
+  engine::Matrix4 rootMatrix_{1.0f};
+};
+
+PoseMemo& Poses() {
+  static PoseMemo memo;
+  return memo;
+}
+
+// A transform's world position, as Transform::position gives it.
+Vector3 WorldPosition(const engine::Transform& t) {
+  if (!t.parent()) return t.localPosition();
+  return Vector3(Poses().World(*t.parent()) * glm::vec4(t.localPosition(), 1.0f));
+}
+
 // The last bounds of a few colliders, kept while neither their pose chain nor their
 // own values changed: most colliders the bot watches stand still.
 struct BoxMemo {
@@ -70,13 +164,21 @@ struct BoxMemo {
   Box box;
 };
 
+// A collider's half extents: a box's half size, a sphere's radius on every axis.
+Vector3 HalfExtents(const engine::Collider* c) {
+  const std::type_info& type = typeid(*c);
+  if (type == typeid(engine::BoxCollider)) return static_cast<const engine::BoxCollider*>(c)->size * 0.5f;
+  if (type == typeid(engine::SphereCollider)) return Vector3(static_cast<const engine::SphereCollider*>(c)->radius);
+  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) return bc->size * 0.5f;
+  if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) return Vector3(sc->radius);
+  return Vector3(0);
+}
+
 // World-space bounds of a collider (box or sphere), through its object's full pose.
 Box WorldBox(const engine::Collider* c) {
   Box b;
   if (!c) return b;
-  Vector3 half(0);
-  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) half = bc->size * 0.5f;
-  else if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) half = Vector3(sc->radius);
+  const Vector3 half = HalfExtents(c);
   static BoxMemo memo[256];
   BoxMemo& m0 = memo[(reinterpret_cast<uintptr_t>(c) >> 4) & 255];
   if (m0.collider == c && m0.center == c->center && m0.half == half && c->transform().ChainUnchangedSince(m0.generation))
@@ -85,12 +187,17 @@ Box WorldBox(const engine::Collider* c) {
   m0.generation = engine::Transform::poseGeneration();
   m0.center = c->center;
   m0.half = half;
-  const engine::Matrix4 m = c->transform().LocalToWorld();
+  const engine::Matrix4 m = Poses().World(c->transform());
+  // The corners through m, each as m * (x, y, z, 1) = (m0 x + m1 y) + (m2 z + m3): the
+  // eight share their per-axis products and partial sums.
+  const glm::vec4 xs[2] = {m[0] * (c->center.x + -half.x), m[0] * (c->center.x + half.x)};
+  const glm::vec4 ys[2] = {m[1] * (c->center.y + -half.y), m[1] * (c->center.y + half.y)};
+  const glm::vec4 zs[2] = {m[2] * (c->center.z + -half.z) + m[3], m[2] * (c->center.z + half.z) + m[3]};
+  const glm::vec4 xy[4] = {xs[0] + ys[0], xs[1] + ys[0], xs[0] + ys[1], xs[1] + ys[1]};
   b.min = Vector3(1e9f);
   b.max = Vector3(-1e9f);
   for (int i = 0; i < 8; ++i) {
-    Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-    Vector3 w = Vector3(m * glm::vec4(c->center + corner, 1.0f));
+    const Vector3 w = Vector3(xy[i & 3] + zs[i >> 2]);
     b.min = glm::min(b.min, w);
     b.max = glm::max(b.max, w);
   }
@@ -104,7 +211,7 @@ Box WorldBox(const engine::Collider* c) {
 Box LocalBox(const engine::Collider* c, const engine::Transform& owner) {
   Box b = WorldBox(c);
   if (!b.valid) return b;
-  const Vector3 o = owner.position();
+  const Vector3 o = WorldPosition(owner);
   b.min -= o;
   b.max -= o;
   return b;
@@ -125,7 +232,8 @@ struct View {
   float firstBand[2] = {0.1f, 1.3f};  // children's obstacle volumes, first floor (y)
   float floorHeight = 1.55f;
   Box trigger;                        // the crowd's own trigger, relative to its origin
-  std::vector<Box> santaVolumes;      // relative to Santa's origin on his seat
+  Box santaVolumes[3];                // relative to Santa's origin on his seat
+  int santaVolumeCount = 0;
 
   float LaneX(int l) const { return (l - 1) * xDistance; }
   float Weight(float z) const { return 1.0f / (1.0f + std::max(0.0f, z - crowdZ) / kFalloff); }
@@ -133,7 +241,7 @@ struct View {
 
 View Look(engine::Engine& e, Crowd& crowd) {
   View v;
-  v.crowdZ = crowd.transform().position().z;
+  v.crowdZ = WorldPosition(crowd.transform()).z;
   if (CrowdMovement* m = crowd.GetCrowdMovement()) {
     v.speed = std::max(0.1f, m->moveSpeed);
     v.xDistance = m->xDistance;
@@ -145,8 +253,8 @@ View Look(engine::Engine& e, Crowd& crowd) {
   v.floorHeight = crowd.floorHeight;
   v.santaZOffset = crowd.santaZOffset;
   if (CrowdFormation* f = crowd.Formation()) {
-    if (f->SecondFloor()) v.seatY[0] = f->SecondFloor()->position().y;
-    if (f->ThirdFloor()) v.seatY[1] = f->ThirdFloor()->position().y;
+    if (f->SecondFloor()) v.seatY[0] = WorldPosition(*f->SecondFloor()).y;
+    if (f->ThirdFloor()) v.seatY[1] = WorldPosition(*f->ThirdFloor()).y;
   }
   const engine::Transform& ct = crowd.transform();
   for (int i = 0; i < ct.childCount(); ++i) {
@@ -158,14 +266,14 @@ View Look(engine::Engine& e, Crowd& crowd) {
     v.trigger.max = Vector3(0.9f, 2, 0.8f);
     v.trigger.valid = true;
   }
-  const float cx = ct.position().x;
+  const float cx = WorldPosition(ct).x;
   float reach = 0;
   for (const Child* c : crowd.Childs()) {
     if (!c) continue;
     Box b = WorldBox(c->inCrowdCollider);
     if (!b.valid) continue;
     reach = std::max({reach, std::fabs(b.min.x - cx), std::fabs(b.max.x - cx)});
-    const float base = c->transform().position().y;
+    const float base = WorldPosition(c->transform()).y;
     if (base < 0.5f * v.floorHeight) {
       v.firstBand[0] = b.min.y - base;
       v.firstBand[1] = b.max.y - base;
@@ -175,20 +283,10 @@ View Look(engine::Engine& e, Crowd& crowd) {
   if (Santa* s = e.FindObjectOfType<Santa>()) {
     for (const engine::Collider* c : {s->runOnCrowdCollider, s->handLeftCollider, s->handRightCollider}) {
       Box b = LocalBox(c, s->transform());
-      if (b.valid) v.santaVolumes.push_back(b);
+      if (b.valid) v.santaVolumes[v.santaVolumeCount++] = b;
     }
   }
   return v;
-}
-
-// Would Santa, seated over lane `lane` on floor `floor`, touch a volume with these x/y bounds?
-bool SantaTouches(const View& v, int lane, int floor, const Box& item) {
-  const float x = v.LaneX(lane), y = v.seatY[floor];
-  for (const Box& s : v.santaVolumes)
-    if (Overlap1(x + s.min.x, x + s.max.x, item.min.x, item.max.x) &&
-        Overlap1(y + s.min.y, y + s.max.y, item.min.y, item.max.y))
-      return true;
-  return false;
 }
 
 // Would the crowd's children in lane `lane` (with a second floor when floor is 1)
@@ -227,15 +325,12 @@ struct Road {
       ++count;
     }
   }
+  // The segment holding z, or -1: where something met when the crowd's origin is at z
+  // (the pickup of a gift, a spawner) counts.
   int At(float z) const {
     for (int k = 0; k < count; ++k)
       if (z >= z0[k] && z < z1[k]) return k;
     return -1;
-  }
-  // Something met when the crowd's origin is at z (the pickup of a gift, a spawner).
-  void AddAt(float z, int lane, int floor, float amount) {
-    const int k = At(z);
-    if (k >= 0) value[k][lane][floor] += amount;
   }
   // Something met while the crowd's origin runs from za to zb (an obstacle's length).
   void AddOver(float za, float zb, int lane, int floor, float amount) {
@@ -251,7 +346,17 @@ using Watched = Bot::Watched;
 class Rater {
  public:
   Rater(const View& v, Road& road, std::map<const Cart*, float>& cartStart)
-      : v_(v), road_(road), cartStart_(cartStart) {}
+      : v_(v), road_(road), cartStart_(cartStart) {
+    // Santa's volumes over every lane and seat floor, the same sums for every item.
+    for (int l = 0; l < 3; ++l)
+      for (int f = 0; f < 2; ++f) {
+        const float x = v.LaneX(l), y = v.seatY[f];
+        for (int i = 0; i < v.santaVolumeCount; ++i) {
+          const Box& s = v.santaVolumes[i];
+          santa_[l][f][i] = {x + s.min.x, x + s.max.x, y + s.min.y, y + s.max.y};
+        }
+      }
+  }
 
   void Rate(const std::vector<Watched>& watched) {
     for (const Watched& w : watched) {
@@ -269,7 +374,7 @@ class Rater {
         case kCart: {
           const Cart* cart = static_cast<const Cart*>(w.owner);
           if (!cart->_triggered && cart->objectToMove && !cartStart_.count(cart))
-            cartStart_[cart] = cart->objectToMove->position().x;
+            cartStart_[cart] = WorldPosition(*cart->objectToMove).x;
           Obstacle(*w.collider, cart->health, cart);
           break;
         }
@@ -284,20 +389,33 @@ class Rater {
     const Box b = WorldBox(&c);
     // Santa rides santaZOffset along the road from the crowd's origin.
     const float at = 0.5f * (b.min.z + b.max.z) - v_.santaZOffset;
+    const int k = road_.At(at);
+    if (k < 0) return;
     const float w = v_.Weight(at);
     for (int l = 0; l < 3; ++l)
       for (int f = 0; f < 2; ++f)
-        if (SantaTouches(v_, l, f, b)) road_.AddAt(at, l, f, value * w);
+        if (SantaTouches(l, f, b)) road_.value[k][l][f] += value * w;
+  }
+
+  // Would Santa, seated over lane `lane` on floor `floor`, touch a volume with these x/y bounds?
+  bool SantaTouches(int lane, int floor, const Box& item) const {
+    for (int i = 0; i < v_.santaVolumeCount; ++i) {
+      const Span& s = santa_[lane][floor][i];
+      if (Overlap1(s.x0, s.x1, item.min.x, item.max.x) && Overlap1(s.y0, s.y1, item.min.y, item.max.y)) return true;
+    }
+    return false;
   }
 
   void Spawn(const Spawner& s) {
     const Box b = WorldBox(s.spawnerCollider);
     const int gain = std::min(static_cast<int>(s.childrenToSpawn.size()), std::max(0, v_.freePoints));
     const float at = b.min.z - v_.trigger.max.z;
+    const int k = road_.At(at);
+    if (k < 0) return;
     for (int l = 0; l < 3; ++l) {
       const float x = v_.LaneX(l);
       if (Overlap1(x + v_.trigger.min.x, x + v_.trigger.max.x, b.min.x, b.max.x))
-        for (int f = 0; f < 2; ++f) road_.AddAt(at, l, f, kChildValue * static_cast<float>(gain) * v_.Weight(at));
+        for (int f = 0; f < 2; ++f) road_.value[k][l][f] += kChildValue * static_cast<float>(gain) * v_.Weight(at);
     }
   }
 
@@ -366,9 +484,13 @@ class Rater {
     }
   }
 
+  struct Span {
+    float x0, x1, y0, y1;
+  };
   const View& v_;
   Road& road_;
   std::map<const Cart*, float>& cartStart_;
+  Span santa_[3][2][3] = {};
 };
 
 template <class T>
@@ -507,30 +629,37 @@ void Bot::Play(Game& game) {
         from[k][l][f] = -1;
       }
   best[0][v.lane][v.floor] = road.value[0][v.lane][v.floor];
-  for (int k = 1; k < road.count; ++k)
+  for (int k = 1; k < road.count; ++k) {
+    // This segment's step costs, by lane step and floor step, and the moves it allows.
+    float cost[2][2];
+    for (int dl = 0; dl < 2; ++dl)
+      for (int df = 0; df < 2; ++df)
+        cost[dl][df] = kLaneStepCost * static_cast<float>(dl) + kFloorStepCost * static_cast<float>(df) +
+                       (dl || df ? kLaterCost * static_cast<float>(k) : 0.0f);
+    bool laneOpen[3][2];
+    for (int pl = 0; pl < 3; ++pl)
+      for (int dir = 0; dir < 2; ++dir)
+        laneOpen[pl][dir] = gate[dir] && !road.blocked[k][pl][dir] && (k != 1 || (lateralNow && slideNow[dir]));
+    const bool floorOpen[2] = {gateDown && (k != 1 || verticalNow), gateUp && (k != 1 || verticalNow)};
     for (int pl = 0; pl < 3; ++pl)
       for (int pf = 0; pf < 2; ++pf) {
-        if (best[k - 1][pl][pf] == kNone) continue;
-        for (int l = std::max(0, pl - 1); l <= std::min(2, pl + 1); ++l)
+        const float prev = best[k - 1][pl][pf];
+        if (prev == kNone) continue;
+        const int l0 = pl > 0 ? pl - 1 : 0, l1 = pl < 2 ? pl + 1 : 2;
+        for (int l = l0; l <= l1; ++l) {
+          if (l != pl && !laneOpen[pl][l < pl ? 0 : 1]) continue;
           for (int f = 0; f < 2; ++f) {
-            if (l != pl) {
-              const int dir = l < pl ? 0 : 1;
-              if (!gate[dir] || road.blocked[k][pl][dir]) continue;
-              if (k == 1 && (!lateralNow || !slideNow[dir])) continue;
-            }
-            if (f != pf) {
-              if (f > pf ? !gateUp : !gateDown) continue;
-              if (k == 1 && !verticalNow) continue;
-            }
-            const float cost = kLaneStepCost * static_cast<float>(l != pl) + kFloorStepCost * static_cast<float>(f != pf) +
-                               (l != pl || f != pf ? kLaterCost * static_cast<float>(k) : 0.0f);
-            const float total = best[k - 1][pl][pf] - cost + road.value[k][l][f];
+            // floorOpen[1] is the way up (f above pf), floorOpen[0] the way down.
+            if (f != pf && !floorOpen[f > pf]) continue;
+            const float total = prev - cost[l != pl][f != pf] + road.value[k][l][f];
             if (total > best[k][l][f]) {
               best[k][l][f] = total;
               from[k][l][f] = pl * 2 + pf;
             }
           }
+        }
       }
+  }
   // Walk the best plan back to its first step.
   const int last = road.count - 1;
   int bl = v.lane, bf = v.floor;
