@@ -1,7 +1,6 @@
 // Euler conversion and look rotations in the engine's axis convention.
 #include "platform/Math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,7 +21,7 @@ float Wrap360(float a) {
 Quaternion FromEuler(Vector3 d) {
   // A turn about y alone (pitch and roll exactly +0, the idle spins) needs one sine.
   Quaternion q;
-  if ((std::bit_cast<uint32_t>(d.x) | std::bit_cast<uint32_t>(d.z)) == 0 && FromYaw(d.y, q)) return q;
+  if ((FloatBits(d.x) | FloatBits(d.z)) == 0 && FromYaw(d.y, q)) return q;
   Quaternion qy = glm::angleAxis(d.y * kDeg, Vector3(0, 1, 0));
   Quaternion qx = glm::angleAxis(d.x * kDeg, Vector3(1, 0, 0));
   Quaternion qz = glm::angleAxis(d.z * kDeg, Vector3(0, 0, 1));

@@ -3,7 +3,6 @@
 // equal starts), so callbacks at one time fire in the order they were added and a
 // later child on the same property wins over an earlier one.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -97,7 +96,7 @@ using detail::TweenSlot;
         // With e finite and not negative, Lerp3's pitch and roll of a yaw-only turn are
         // +0 whatever the signs of the start zeros, and its yaw is this Lerp1.
         Quaternion r;
-        if (!(c.yawOnly && std::bit_cast<uint32_t>(e) < 0x7F800000u &&
+        if (!(c.yawOnly && FloatBits(e) < 0x7F800000u &&
               FromYaw(detail::Lerp1(c.from.y, c.to.y, e), r)))
           r = FromEuler(detail::Lerp3(c.from, c.to, e));
         c.target->SetLocalRotation(r);

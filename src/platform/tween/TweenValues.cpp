@@ -1,5 +1,4 @@
 // What each kind of tween reads when it starts and writes at a given progress.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -55,9 +54,9 @@ void Capture(TweenSlot& t) {
       if (t.mode == RotateMode::Fast) t.qTo = FromEuler(t.to);
       else if (t.mode == RotateMode::FastBeyond360) {
         t.from = ToEuler(t.qFrom);
-        auto zero = [](float v) { return (std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) == 0; };
-        t.yawOnly = zero(t.from.x) && zero(t.from.z) && std::bit_cast<uint32_t>(t.to.x) == 0 &&
-                    std::bit_cast<uint32_t>(t.to.z) == 0;
+        auto zero = [](float v) { return (FloatBits(v) & 0x7FFFFFFFu) == 0; };
+        t.yawOnly = zero(t.from.x) && zero(t.from.z) && FloatBits(t.to.x) == 0 &&
+                    FloatBits(t.to.z) == 0;
       }
       break;
     case TweenKind::LookAt:
