@@ -22,18 +22,22 @@ namespace {
 
 // Number of skins the child template declares, or -1 when it cannot be read (no
 // content, a template that does not build, no Child on its root). The template is
-// built into a scratch engine with no Awake, so only its designer values are seen.
+// built into a scratch engine with no Awake, so only its designer values are seen;
+// the count is the same for every spawner naming the template, so it is built once.
 int SkinCountOf(const engine::Prefab& prefab, engine::Engine& owner) {
   engine::Content* content = owner.content();
   if (!content) return -1;
-  engine::Engine scratch(owner.registry());
-  scratch.SetContent(content);
-  scratch.BeginBuild();
-  std::vector<engine::GameObject*> created;
-  std::string error;
-  engine::GameObject* root = content->BuildPrefab(scratch, prefab, nullptr, created, error);
-  const Child* child = root ? root->GetComponent<Child>() : nullptr;
-  return child ? static_cast<int>(child->childsSkins.size()) : -1;
+  const engine::Registry& registry = owner.registry();
+  return content->Remember(prefab, registry, "skins", [&] {
+    engine::Engine scratch(registry);
+    scratch.SetContent(content);
+    scratch.BeginBuild();
+    std::vector<engine::GameObject*> created;
+    std::string error;
+    engine::GameObject* root = content->BuildPrefab(scratch, prefab, nullptr, created, error);
+    const Child* child = root ? root->GetComponent<Child>() : nullptr;
+    return child ? static_cast<int>(child->childsSkins.size()) : -1;
+  });
 }
 
 const std::vector<std::pair<std::string, int>> kHandNames = {

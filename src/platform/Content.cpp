@@ -97,19 +97,43 @@ std::string PathOf(const GameObject& g) {
   return p;
 }
 
+// Where a message points: "file: object PATH", the path as it read at one moment of the
+// build. Kept as the object and a count of renames so that nothing is spelled out
+// unless a message is needed.
+struct Place {
+  const std::string* file;
+  GameObject* object;
+  size_t renames;  // renames the build had made at that moment
+};
+
 // A designer value waiting for every object of the build to exist.
 struct PendingField {
   Component* component;
+  const ComponentType* type;
   const FieldDesc* field;
   const json* value;
   GameObject* scope;  // prefab instance root, or null for scene paths
-  std::string where;  // "file: object X: component T"
+  Place place;        // the object holding the component
 };
+
+// The keys an object description may have, in the order Apply reads them.
+enum Key { kName, kTag, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kPrefab, kOverrides, kKeyCount };
+
+// Index of `k` among the description keys, kKeyCount when it is not one.
+int KeyOf(const std::string& k) {
+  static const char* const kNames[kKeyCount] = {"name", "tag", "active", "position", "rotation", "scale",
+                                                "components", "children", "prefab", "overrides"};
+  for (int i = 0; i < kKeyCount; ++i)
+    if (k == kNames[i]) return i;
+  return kKeyCount;
+}
 
 class Builder {
  public:
   Builder(const Content& content, Engine& engine, std::vector<GameObject*>& created)
-      : content_(content), engine_(engine), created_(created) {}
+      : content_(content), engine_(engine), created_(created) {
+    pending_.reserve(32);
+  }
 
   bool Fail(const std::string& e) {
     if (error_.empty()) error_ = e;
@@ -121,25 +145,28 @@ class Builder {
   // instance the description belongs to (null inside a scene file).
   GameObject* Build(const json& j, const std::string& file, Transform* parent, GameObject* scope,
                     int depth, bool prefabRoot = false) {
-    std::string here = file + ": object " + (parent ? PathOf(parent->gameObject()) + "/" : std::string());
+    // Nothing is renamed before a failure here, so the parent's path is read when needed.
+    auto here = [&] { return file + ": object " + (parent ? PathOf(parent->gameObject()) + "/" : std::string()); };
     if (!j.is_object()) {
-      Fail(here + "?: an object description must be a JSON object");
+      Fail(here() + "?: an object description must be a JSON object");
       return nullptr;
     }
     GameObject* go = nullptr;
-    if (j.contains("prefab")) {
-      const json& pn = j["prefab"];
+    auto pit = j.find("prefab");
+    if (pit != j.end()) {
+      const json& pn = *pit;
       if (!pn.is_string()) {
-        Fail(here + "?: \"prefab\" must be a prefab name");
+        Fail(here() + "?: \"prefab\" must be a prefab name");
         return nullptr;
       }
-      const Prefab* p = content_.FindPrefab(pn.get<std::string>());
+      const std::string& pname = pn.get_ref<const std::string&>();
+      const Prefab* p = content_.FindPrefab(pname);
       if (!p) {
-        Fail(here + "?: unknown prefab \"" + pn.get<std::string>() + "\"");
+        Fail(here() + "?: unknown prefab \"" + pname + "\"");
         return nullptr;
       }
       if (depth >= kMaxPrefabDepth) {
-        Fail(here + "?: prefab \"" + p->name + "\" nests deeper than " + std::to_string(kMaxPrefabDepth));
+        Fail(here() + "?: prefab \"" + p->name + "\" nests deeper than " + std::to_string(kMaxPrefabDepth));
         return nullptr;
       }
       // The prefab's own values resolve inside the prefab; this description's
@@ -149,81 +176,87 @@ class Builder {
       if (!Apply(j, file, *go, prefabRoot ? go : scope, /*instance=*/true, depth)) return nullptr;
       return go;
     }
-    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    auto nit = j.find("name");
+    std::string name = nit != j.end() && nit->is_string() ? nit->get_ref<const std::string&>() : std::string();
     if (name.empty()) {
-      Fail(here + "?: every object needs a \"name\"");
+      Fail(here() + "?: every object needs a \"name\"");
       return nullptr;
     }
     if (created_.size() >= kMaxObjectsPerBuild) {
-      Fail(here + name + ": the build makes more than " + std::to_string(kMaxObjectsPerBuild) + " objects");
+      Fail(here() + name + ": the build makes more than " + std::to_string(kMaxObjectsPerBuild) + " objects");
       return nullptr;
     }
     int nest = 0;
     for (Transform* t = parent; t; t = t->parent()) ++nest;
     if (nest >= kMaxObjectDepth) {
-      Fail(here + name + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      Fail(here() + name + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       return nullptr;
     }
-    go = engine_.CreateObject(name, parent);
+    go = engine_.CreateObject(std::move(name), parent);
     created_.push_back(go);
     // Inside a prefab file, references resolve below the prefab's root.
     if (!Apply(j, file, *go, prefabRoot ? go : scope, false, depth)) return nullptr;
     return go;
   }
 
-  // Applies name, tag, transform, components and children of `j` to `go`.
+  // Applies name, tag, transform, components and children of `j` to `go`. An override
+  // (`isOverride`) also carries the "path" that chose `go`.
   bool Apply(const json& j, const std::string& file, GameObject& go, GameObject* scope, bool instance,
-             int depth) {
-    static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                  "components", "children", "prefab", "overrides"};
-    std::string here = file + ": object " + PathOf(go);
-    // (no structured binding: clang before 16 cannot capture one in a lambda)
-    for (auto& item : j.items()) {
-      const std::string& k = item.key();
-      if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* s) { return k == s; }) ==
-          std::end(kKeys))
-        return Fail(here + ": unknown key \"" + k + "\"");
+             int depth, bool isOverride = false) {
+    Place place{&file, &go, renames_.size()};
+    auto here = [&] { return Spell(place); };
+    const json* v[kKeyCount] = {};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      const int key = KeyOf(k);
+      if (key == kKeyCount) {
+        if (isOverride && k == "path") continue;
+        return Fail(here() + ": unknown key \"" + k + "\"");
+      }
+      v[key] = &*it;
     }
-    if (instance && j.contains("name")) {
-      if (!j["name"].is_string()) return Fail(here + ": \"name\" must be a string");
-      go.SetName(j["name"].get<std::string>());
-      here = file + ": object " + PathOf(go);
+    if (instance && v[kName]) {
+      if (!v[kName]->is_string()) return Fail(here() + ": \"name\" must be a string");
+      // Messages already queued name the object as it was called until now.
+      renames_.push_back(Rename{&go, go.name()});
+      go.SetName(v[kName]->get_ref<const std::string&>());
+      place.renames = renames_.size();
     }
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) return Fail(here + ": \"tag\" must be a string");
-      go.SetTag(j["tag"].get<std::string>());
+    if (v[kTag]) {
+      if (!v[kTag]->is_string()) return Fail(here() + ": \"tag\" must be a string");
+      go.SetTag(v[kTag]->get_ref<const std::string&>());
     }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) return Fail(here + ": \"active\" must be true or false");
-      go.SetActive(j["active"].get<bool>());
+    if (v[kActive]) {
+      if (!v[kActive]->is_boolean()) return Fail(here() + ": \"active\" must be true or false");
+      go.SetActive(v[kActive]->get<bool>());
     }
     Vector3 v3;
-    if (j.contains("position")) {
-      if (!ReadVec3(j["position"], v3)) return Fail(here + ": \"position\" must be [x, y, z]");
+    if (v[kPosition]) {
+      if (!ReadVec3(*v[kPosition], v3)) return Fail(here() + ": \"position\" must be [x, y, z]");
       go.transform().SetLocalPosition(v3);
     }
-    if (j.contains("rotation")) {
-      if (!ReadVec3(j["rotation"], v3)) return Fail(here + ": \"rotation\" must be [x, y, z] degrees");
+    if (v[kRotation]) {
+      if (!ReadVec3(*v[kRotation], v3)) return Fail(here() + ": \"rotation\" must be [x, y, z] degrees");
       go.transform().SetLocalEulerAngles(v3);
     }
-    if (j.contains("scale")) {
-      if (j["scale"].is_number()) {
-        float s = j["scale"].get<float>();
+    if (const json* sc = v[kScale]) {
+      if (sc->is_number()) {
+        float s = sc->get<float>();
         v3 = Vector3(s);
-      } else if (!ReadVec3(j["scale"], v3)) {
-        return Fail(here + ": \"scale\" must be [x, y, z] or a number");
+      } else if (!ReadVec3(*sc, v3)) {
+        return Fail(here() + ": \"scale\" must be [x, y, z] or a number");
       }
       go.transform().SetLocalScale(v3);
     }
-    if (j.contains("components")) {
-      const json& cs = j["components"];
-      if (!cs.is_array()) return Fail(here + ": \"components\" must be a list");
-      for (const json& c : cs) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          return Fail(here + ": each component needs a \"type\"");
-        std::string tn = c["type"].get<std::string>();
+    if (const json* cs = v[kComponents]) {
+      if (!cs->is_array()) return Fail(here() + ": \"components\" must be a list");
+      for (const json& c : *cs) {
+        auto tit = c.is_object() ? c.find("type") : c.end();
+        if (!c.is_object() || tit == c.end() || !tit->is_string())
+          return Fail(here() + ": each component needs a \"type\"");
+        const std::string& tn = tit->get_ref<const std::string&>();
         const ComponentType* type = engine_.registry().Find(tn);
-        if (!type) return Fail(here + ": unknown component \"" + tn + "\"");
+        if (!type) return Fail(here() + ": unknown component \"" + tn + "\"");
         Component* comp = nullptr;
         if (instance)
           for (auto& existing : go.components())
@@ -232,34 +265,31 @@ class Builder {
               break;
             }
         if (!comp) comp = go.AddComponent(*type);
-        std::string where = here + ": component " + tn;
-        for (auto& [fname, fval] : c.items()) {
+        for (auto it = c.begin(); it != c.end(); ++it) {
+          const std::string& fname = it.key();
           if (fname == "type") continue;
           const FieldDesc* f = type->FindField(fname);
-          if (!f) return Fail(where + ": unknown field \"" + fname + "\"");
-          pending_.push_back({comp, f, &fval, scope, where});
+          if (!f) return Fail(here() + ": component " + tn + ": unknown field \"" + fname + "\"");
+          pending_.push_back({comp, type, f, &*it, scope, place});
         }
       }
     }
-    if (j.contains("children")) {
-      const json& ch = j["children"];
-      if (!ch.is_array()) return Fail(here + ": \"children\" must be a list");
-      for (const json& c : ch)
+    if (const json* ch = v[kChildren]) {
+      if (!ch->is_array()) return Fail(here() + ": \"children\" must be a list");
+      for (const json& c : *ch)
         if (!Build(c, file, &go.transform(), scope, depth)) return false;
     }
-    if (j.contains("overrides")) {
+    if (const json* ov = v[kOverrides]) {
       // [{"path": "Label", "components": [...], "active": false, ...}] below an instance.
-      const json& ov = j["overrides"];
-      if (!instance || !ov.is_array()) return Fail(here + ": \"overrides\" must be a list on a prefab instance");
-      for (const json& o : ov) {
-        if (!o.is_object() || !o.contains("path") || !o["path"].is_string())
-          return Fail(here + ": each override needs a \"path\"");
-        Transform* t = go.transform().Find(o["path"].get<std::string>());
-        if (!t) return Fail(here + ": override path \"" + o["path"].get<std::string>() + "\" names no object");
-        json rest = o;
-        rest.erase("path");
-        overrideStore_.push_back(std::make_unique<json>(std::move(rest)));
-        if (!Apply(*overrideStore_.back(), file, t->gameObject(), scope, true, depth)) return false;
+      if (!instance || !ov->is_array()) return Fail(here() + ": \"overrides\" must be a list on a prefab instance");
+      for (const json& o : *ov) {
+        auto path = o.is_object() ? o.find("path") : o.end();
+        if (!o.is_object() || path == o.end() || !path->is_string())
+          return Fail(here() + ": each override needs a \"path\"");
+        const std::string& ps = path->get_ref<const std::string&>();
+        Transform* t = go.transform().Find(ps);
+        if (!t) return Fail(here() + ": override path \"" + ps + "\" names no object");
+        if (!Apply(o, file, t->gameObject(), scope, true, depth, /*isOverride=*/true)) return false;
       }
     }
     return true;
@@ -275,6 +305,25 @@ class Builder {
   std::vector<PendingField> pending_;
 
  private:
+  struct Rename {
+    GameObject* object;
+    std::string before;
+  };
+
+  // "file: object PATH" with every name on the path as it read at `p`'s moment: a
+  // later rename of an object remembers what it was called before.
+  std::string Spell(const Place& p) const {
+    auto nameAt = [&](const GameObject& g) -> const std::string& {
+      for (size_t i = p.renames; i < renames_.size(); ++i)
+        if (renames_[i].object == &g) return renames_[i].before;
+      return g.name();
+    };
+    std::string path = nameAt(*p.object);
+    for (const Transform* t = p.object->transform().parent(); t; t = t->parent())
+      path = nameAt(t->gameObject()) + "/" + path;
+    return *p.file + ": object " + path;
+  }
+
   // An integer inside the 32-bit range (JSON allows any size).
   static bool ReadInt(const json& j, int& out) {
     if (!j.is_number_integer()) return false;
@@ -301,12 +350,13 @@ class Builder {
       Transform* t = scope->transform().Find(path);
       return t ? &t->gameObject() : nullptr;
     }
-    size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
+    const std::string_view whole(path);
+    size_t slash = whole.find('/');
+    std::string_view first = whole.substr(0, slash);
     for (GameObject* g : created_) {
       if (g->transform().parent() || g->name() != first) continue;
-      if (slash == std::string::npos) return g;
-      if (Transform* t = g->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+      if (slash == std::string_view::npos) return g;
+      if (Transform* t = g->transform().Find(whole.substr(slash + 1))) return &t->gameObject();
     }
     return nullptr;
   }
@@ -315,16 +365,18 @@ class Builder {
     const FieldDesc& f = *p.field;
     const json& v = *p.value;
     void* m = f.member(*p.component);
-    std::string where = p.where + ": field \"" + f.name + "\"";
-    auto bad = [&](const char* expected) { return Fail(where + ": expected " + expected); };
+    // Spelled out only for a message.
+    auto where = [&] { return Spell(p.place) + ": component " + p.type->name + ": field \"" + f.name + "\""; };
+    auto bad = [&](const char* expected) { return Fail(where() + ": expected " + expected); };
     auto object = [&](const json& e, GameObject*& out) {
       if (e.is_null()) {
         out = nullptr;
         return true;
       }
       if (!e.is_string()) return bad("an object path");
-      out = ResolveObject(e.get<std::string>(), p.scope);
-      if (!out) return Fail(where + ": \"" + e.get<std::string>() + "\" names no object");
+      const std::string& path = e.get_ref<const std::string&>();
+      out = ResolveObject(path, p.scope);
+      if (!out) return Fail(where() + ": \"" + path + "\" names no object");
       return true;
     };
     auto component = [&](const json& e, Component*& out) {
@@ -337,7 +389,7 @@ class Builder {
           out = c.get();
           return true;
         }
-      return Fail(where + ": object \"" + e.get<std::string>() + "\" has no component of the field's type");
+      return Fail(where() + ": object \"" + e.get_ref<const std::string&>() + "\" has no component of the field's type");
     };
     auto prefab = [&](const json& e, const Prefab*& out) {
       if (e.is_null()) {
@@ -345,8 +397,9 @@ class Builder {
         return true;
       }
       if (!e.is_string()) return bad("a prefab name");
-      out = content_.FindPrefab(e.get<std::string>());
-      if (!out) return Fail(where + ": unknown prefab \"" + e.get<std::string>() + "\"");
+      const std::string& name = e.get_ref<const std::string&>();
+      out = content_.FindPrefab(name);
+      if (!out) return Fail(where() + ": unknown prefab \"" + name + "\"");
       return true;
     };
     auto vec3 = [&](const json& e, Vector3& out) { return ReadVec3(e, out) ? true : bad("[x, y, z]"); };
@@ -365,7 +418,7 @@ class Builder {
         return true;
       case FieldKind::String:
         if (!v.is_string()) return bad("a string");
-        *static_cast<std::string*>(m) = v.get<std::string>();
+        *static_cast<std::string*>(m) = v.get_ref<const std::string&>();
         return true;
       case FieldKind::Vec2: {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return bad("[x, y]");
@@ -386,12 +439,13 @@ class Builder {
           return bad("one of the enumeration's values");
         }
         if (!v.is_string()) return bad("an enumeration name");
+        const std::string& name = v.get_ref<const std::string&>();
         for (auto& e : f.enumNames)
-          if (e.first == v.get<std::string>()) {
+          if (e.first == name) {
             *static_cast<int*>(m) = e.second;
             return true;
           }
-        return Fail(where + ": \"" + v.get<std::string>() + "\" is not one of its names");
+        return Fail(where() + ": \"" + name + "\" is not one of its names");
       }
       case FieldKind::Object:
         return object(v, *static_cast<GameObject**>(m));
@@ -491,7 +545,7 @@ class Builder {
   Engine& engine_;
   std::vector<GameObject*>& created_;
   std::string error_;
-  std::vector<std::unique_ptr<json>> overrideStore_;
+  std::vector<Rename> renames_;
 };
 
 // Runs the designer checks of every component built, then the scene-wide checks.
@@ -558,6 +612,7 @@ bool Content::Open(const std::string& dir, std::string& error) {
   dir_ = dir;
   build_.clear();
   prefabs_.clear();
+  remembered_.clear();
   std::string text;
   if (!ReadFile("build.json", text, error)) {
     error = dir + "/build.json: cannot read the build list";
@@ -618,7 +673,19 @@ bool Content::AddPrefabFile(const std::string& name, const std::string& file, co
   p->file = file;
   p->root = std::make_shared<ObjectDesc>(ObjectDesc{std::move(j), file});
   prefabs_[name] = std::move(p);
+  // Any template may instance this one, so nothing remembered of any still holds.
+  remembered_.clear();
   return true;
+}
+
+int Content::Remember(const Prefab& prefab, const Registry& registry, const std::string& what,
+                      const std::function<int()>& compute) const {
+  auto key = std::make_tuple(&prefab, registry.stamp(), what);
+  auto it = remembered_.find(key);
+  if (it != remembered_.end()) return it->second;
+  const int v = compute();
+  remembered_.emplace(std::move(key), v);
+  return v;
 }
 
 const Prefab* Content::FindPrefab(const std::string& name) const {

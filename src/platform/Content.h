@@ -1,9 +1,12 @@
 // Scene and prefab files: the build list, parsing, and building objects from them.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -53,6 +56,12 @@ class Content {
   GameObject* BuildPrefab(Engine& engine, const Prefab& prefab, Transform* parent,
                           std::vector<GameObject*>& created, std::string& error) const;
 
+  // A number that depends only on `prefab` and the registry it is built with (how many
+  // skins a template declares, say): `compute` runs on the first ask for `what` and the
+  // answer is kept until a template is added or replaced or the registry changes.
+  int Remember(const Prefab& prefab, const class Registry& registry, const std::string& what,
+               const std::function<int()>& compute) const;
+
   // Reads, parses and checks every scene of the build, each in a scratch engine.
   // Returns one message per refused scene.
   std::vector<std::string> ValidateAll(const class Registry& registry) const;
@@ -65,6 +74,7 @@ class Content {
   std::vector<std::string> build_;
   std::map<std::string, std::string> inline_;
   std::map<std::string, std::unique_ptr<Prefab>> prefabs_;
+  mutable std::map<std::tuple<const Prefab*, uint64_t, std::string>, int> remembered_;
 };
 
 }  // namespace engine

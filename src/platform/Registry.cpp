@@ -1,6 +1,8 @@
 // Lookups in the field registry.
 #include "platform/Registry.h"
 
+#include <atomic>
+
 namespace engine {
 
 const FieldDesc* ComponentType::FindField(const std::string& n) const {
@@ -13,6 +15,11 @@ const std::function<void(Component&)>* ComponentType::FindMethod(std::string_vie
   for (auto& m : methods)
     if (m.first == n) return &m.second;
   return nullptr;
+}
+
+uint64_t Registry::NextStamp() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 const ComponentType* Registry::Find(const std::string& name) const {

@@ -3,6 +3,7 @@
 // the tests all read this table.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,6 +156,7 @@ class Registry {
     ComponentType& ref = *t;
     byId_[t->id] = t.get();
     byName_[name] = std::move(t);
+    stamp_ = NextStamp();
     return ref;
   }
   const ComponentType* Find(const std::string& name) const;
@@ -170,8 +172,13 @@ class Registry {
   void AddSceneCheck(SceneCheck c) { sceneChecks_.push_back(std::move(c)); }
   const std::vector<SceneCheck>& sceneChecks() const { return sceneChecks_; }
   const std::map<std::string, std::unique_ptr<ComponentType>>& types() const { return byName_; }
+  // Differs between registries and changes with every type registered, so a value
+  // remembered from a build with this registry is known to be stale when it moves.
+  uint64_t stamp() const { return stamp_; }
 
  private:
+  static uint64_t NextStamp();
+  uint64_t stamp_ = NextStamp();
   std::map<std::string, std::unique_ptr<ComponentType>> byName_;
   std::map<std::type_index, ComponentType*> byId_;
   std::vector<SceneCheck> sceneChecks_;
