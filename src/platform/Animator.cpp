@@ -30,12 +30,29 @@ int Animator::StringToHash(std::string_view name) {
 
 void Animator::SetController(const AnimatorController* c) {
   controller_ = c;
+  candidates_.clear();
+  firstCandidate_.clear();
+  if (c) {
+    const int states = static_cast<int>(c->states.size());
+    const int count = static_cast<int>(c->transitions.size());
+    for (int s = 0; s < states; ++s) {
+      for (bool quiet : {false, true}) {
+        firstCandidate_.push_back(static_cast<int>(candidates_.size()));
+        for (int i = 0; i < count; ++i) {
+          const AnimatorTransition& t = c->transitions[i];
+          if ((t.from == -1 || t.from == s) && (!quiet || t.trigger == 0)) candidates_.push_back(i);
+        }
+      }
+    }
+    firstCandidate_.push_back(static_cast<int>(candidates_.size()));
+  }
   state_ = 0;
   if (c && !c->states.empty()) state_ = std::clamp(c->defaultState, 0, static_cast<int>(c->states.size()) - 1);
   stateTime_ = 0;
   int layers = c ? std::clamp(c->layers, 1, kMaxLayers) : 1;
   if (static_cast<int>(layerWeights_.size()) < layers) layerWeights_.resize(layers, 0.0f);
   layerWeights_[0] = 1.0f;
+  layersChanged_ = true;
   CapturePose();
 }
 
@@ -51,19 +68,26 @@ const Animator::Param* Animator::FindParam(int id) const {
   return nullptr;
 }
 
+void Animator::Store(Param& p, float value, bool isTrigger) {
+  setTriggers_ -= p.isTrigger && p.value != 0;
+  p.value = value;
+  p.isTrigger = isTrigger;
+  setTriggers_ += p.isTrigger && p.value != 0;
+}
+
 void Animator::SetTrigger(int id) {
   if (id == 0) return;  // 0 means "no parameter" in transitions
   Param* p = FindParam(id);
   if (!p) {
     params_.push_back({id, 1, true});
+    ++setTriggers_;
     return;
   }
-  p->value = 1;
-  p->isTrigger = true;
+  Store(*p, 1, true);
 }
 
 void Animator::ResetTrigger(int id) {
-  if (Param* p = FindParam(id)) p->value = 0;
+  if (Param* p = FindParam(id)) Store(*p, 0, p->isTrigger);
 }
 
 bool Animator::GetTrigger(int id) const {
@@ -78,8 +102,7 @@ void Animator::SetBool(int id, bool v) {
     params_.push_back({id, v ? 1.0f : 0.0f, false});
     return;
   }
-  p->value = v ? 1.0f : 0.0f;
-  p->isTrigger = false;
+  Store(*p, v ? 1.0f : 0.0f, false);
 }
 
 bool Animator::GetBool(int id) const {
@@ -94,8 +117,7 @@ void Animator::SetFloat(int id, float v) {
     params_.push_back({id, v, false});
     return;
   }
-  p->value = v;
-  p->isTrigger = false;
+  Store(*p, v, false);
 }
 
 float Animator::GetFloat(int id) const {
@@ -108,6 +130,7 @@ void Animator::SetLayerWeight(int layer, float w) {
   if (layer <= 0 || layer >= kMaxLayers) return;
   if (static_cast<int>(layerWeights_.size()) <= layer) layerWeights_.resize(layer + 1, 0.0f);
   layerWeights_[layer] = std::isfinite(w) ? std::clamp(w, 0.0f, 1.0f) : 0.0f;
+  layersChanged_ = true;
 }
 
 float Animator::GetLayerWeight(int layer) const {
@@ -148,7 +171,11 @@ void Animator::CapturePose() {
                   : true;
   if (!std::isfinite(t)) t = 0;
   poseTime_ = loop ? Wrap01(t) : std::clamp(t, 0.0f, 1.0f);
-  poseWeights_ = layerWeights_;
+  // Only SetLayerWeight and SetController write the weights; otherwise the pose has them.
+  if (layersChanged_) {
+    poseWeights_ = layerWeights_;
+    layersChanged_ = false;
+  }
 }
 
 bool Animator::Matches(const AnimatorTransition& t) const {
@@ -156,7 +183,7 @@ bool Animator::Matches(const AnimatorTransition& t) const {
   if (t.to < 0 || t.to >= static_cast<int>(controller_->states.size())) return false;
   // An any-state transition without a trigger would restart its target every frame.
   if (t.from == -1 && t.to == state_ && t.trigger == 0) return false;
-  if (t.trigger != 0 && !GetTrigger(t.trigger)) return false;
+  if (t.trigger != 0 && (setTriggers_ == 0 || !GetTrigger(t.trigger))) return false;
   if (t.boolParam != 0 && GetBool(t.boolParam) != t.boolValue) return false;
   if (t.exitTime >= 0 && RawTime() < t.exitTime) return false;
   return true;
@@ -170,7 +197,13 @@ void Animator::Update() {
     return;
   }
   stateTime_ += gameObject().engine().time.deltaTime;
-  for (const AnimatorTransition& t : controller_->transitions) {
+  // Only transitions from this state or from any state can match (state_ is always a
+  // valid index here: SetController clamps it and Play and transitions check it).
+  const int* from = firstCandidate_.data() + 2 * state_ + (setTriggers_ == 0);
+  const int* first = candidates_.data() + from[0];
+  const int* last = candidates_.data() + from[1];
+  for (const int* i = first; i != last; ++i) {
+    const AnimatorTransition& t = controller_->transitions[*i];
     if (!Matches(t)) continue;
     if (t.trigger != 0) ResetTrigger(t.trigger);
     state_ = t.to;

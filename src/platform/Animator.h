@@ -35,6 +35,7 @@ struct AnimatorController {
 };
 
 // Parameters are created on first write; reading an unknown one gives 0 / false.
+// The controller must stay unchanged while it is set (set it again after a change).
 // Each Update (one per frame, scaled time) advances the current state and takes at
 // most one transition. The pose the renderer draws (state, normalised time, layer
 // weights) is captured at the end of each Update, so a disabled animator freezes it
@@ -47,6 +48,8 @@ class Animator : public Component {
     params_.reserve(16);
     layerWeights_.reserve(4);
     poseWeights_.reserve(4);
+    candidates_.reserve(64);
+    firstCandidate_.reserve(33);
   }
   // Fixed 32-bit hash (FNV-1a) of a parameter name; compute once per class.
   static int StringToHash(std::string_view name);
@@ -85,8 +88,18 @@ class Animator : public Component {
   struct Param { int id; float value; bool isTrigger; };
   Param* FindParam(int id);
   const Param* FindParam(int id) const;
+  // Every parameter write goes through here, so the count of set triggers stays exact.
+  void Store(Param& p, float value, bool isTrigger);
   const AnimatorController* controller_ = nullptr;
   std::vector<Param> params_;
+  int setTriggers_ = 0;  // parameters that are triggers and set
+  // For each state s, the transitions that can leave it (from s or from any state) in
+  // the controller's order, candidates_[firstCandidate_[2s] .. firstCandidate_[2s + 1]),
+  // then those of them without a trigger, up to firstCandidate_[2s + 2]: with no
+  // trigger set, only these can match.
+  std::vector<int> candidates_;
+  std::vector<int> firstCandidate_;
+  bool layersChanged_ = true;  // layerWeights_ written since the pose took them
   std::vector<float> layerWeights_{1.0f};
   std::vector<float> poseWeights_{1.0f};
   int state_ = 0;

@@ -137,15 +137,35 @@ void Engine::RunStarts() {
   startsSeenChanges_ = startChanges_;
   // Index loop: a Start may create components, which join the end of the list.
   bool startedAny = false;
+  firstStarted_.clear();
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i];
     if (!c->started_ && !c->destroyed_ && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       startedAny = true;
+      if (!c->everStarted_) {
+        c->everStarted_ = true;
+        firstStarted_.push_back(c);
+      }
       c->Start();
     }
   }
   if (startedAny) listsDirty_ = true;
+  if (firstStarted_.empty()) return;
+  // Merged from the back, so both lists stay in creation order (they have room for
+  // every component, see RegisterComponent).
+  std::sort(firstStarted_.begin(), firstStarted_.end(),
+            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  for (std::vector<Component*>* list : {&updaters_, &lateUpdaters_}) {
+    std::vector<Component*>& l = *list;
+    size_t i = l.size(), j = firstStarted_.size(), k = i + j;
+    l.resize(k);
+    while (j > 0) {
+      if (i > 0 && l[i - 1]->order_ > firstStarted_[j - 1]->order_) l[--k] = l[--i];
+      else l[--k] = firstStarted_[--j];
+    }
+  }
+  firstStarted_.clear();
 }
 
 void Engine::CompactLists() {
@@ -154,6 +174,7 @@ void Engine::CompactLists() {
   drop(unstarted_, [](Component* c) { return c->destroyed_ || c->started_; });
   drop(updaters_, [](Component* c) { return c->destroyed_ || !c->hasUpdate_; });
   drop(lateUpdaters_, [](Component* c) { return c->destroyed_ || !c->hasLateUpdate_; });
+  drop(firstStarted_, [](Component* c) { return c->destroyed_; });
 }
 
 // ---------- objects ----------
@@ -246,12 +267,23 @@ const std::vector<Component*>& Engine::ListOf(const std::type_info& type, bool (
 
 void Engine::RegisterComponent(Component* c) {
   ++startChanges_;
+  c->order_ = ++componentOrder_;
   components_.push_back(c);
-  for (TypeList& l : typeLists_)
-    if (l.matches(c)) l.items.push_back(c);
+  const std::type_info* type = &typeid(*c);
+  if (lastJoins_ >= typeJoins_.size() || typeJoins_[lastJoins_].type != type) {
+    lastJoins_ = 0;
+    while (lastJoins_ < typeJoins_.size() && typeJoins_[lastJoins_].type != type) ++lastJoins_;
+    if (lastJoins_ == typeJoins_.size()) typeJoins_.push_back(TypeJoins{type, 0, {}});
+  }
+  TypeJoins& joins = typeJoins_[lastJoins_];
+  for (; joins.tried < typeLists_.size(); ++joins.tried)
+    if (typeLists_[joins.tried].matches(c)) joins.lists.push_back(joins.tried);
+  for (size_t i : joins.lists) typeLists_[i].items.push_back(c);
   unstarted_.push_back(c);
-  updaters_.push_back(c);
-  lateUpdaters_.push_back(c);
+  // Room for every component in the update lists, so a first start in play (a pooled
+  // object served) allocates nothing.
+  for (std::vector<Component*>* list : {&updaters_, &lateUpdaters_, &firstStarted_})
+    if (list->capacity() < components_.size()) list->reserve(components_.capacity());
 }
 
 void Engine::AwakeIfReady(Component& c) {

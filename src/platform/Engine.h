@@ -165,6 +165,10 @@ class Engine {
   }
   template <class T>
   const std::vector<Component*>& ComponentsOf() const {
+    // By address first: the same type_info object is the usual case, and comparing
+    // names (what == may do) for every other list is the slow part.
+    for (const TypeList& l : typeLists_)
+      if (l.type == &typeid(T)) return l.items;
     for (const TypeList& l : typeLists_)
       if (*l.type == typeid(T)) return l.items;
     return ListOf(typeid(T), &Matches<T>);
@@ -203,11 +207,24 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
   mutable std::deque<TypeList> typeLists_;  // a deque: lists never move as types are added
-  // Subsets of components_, in creation order: those not yet started, and those whose
-  // Update or LateUpdate may do work. Compacted at the end of a frame.
+  // The type lists a component of one concrete type joins (indices into typeLists_): a
+  // cast's answer depends on the type alone, so each list is tried once per type.
+  struct TypeJoins {
+    const std::type_info* type;
+    size_t tried;  // typeLists_ below this index have been tried
+    std::vector<size_t> lists;
+  };
+  std::vector<TypeJoins> typeJoins_;
+  size_t lastJoins_ = 0;
+  // Subsets of components_, in creation order: those not yet started, and those started
+  // at least once whose Update or LateUpdate may do work (a component joins these at its
+  // first start, so objects parked switched off cost the frame loop nothing). Compacted
+  // at the end of a frame.
   std::vector<Component*> unstarted_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> firstStarted_;  // a start pass's newcomers to the two lists
+  uint64_t componentOrder_ = 0;
   bool listsDirty_ = false;
   // RunStarts skips its pass while neither of these moved since the last one began.
   uint64_t startChanges_ = 0;

@@ -11,6 +11,24 @@ namespace engine {
 
 // ---------- Transform ----------
 
+namespace {
+// a * b by the very operations of glm's product, in its order: column j of the result
+// is ((a0 * b[j].x + a1 * b[j].y) + a2 * b[j].z) + a3 * b[j].w. Written lane by lane so
+// the four lanes of a column can go together.
+Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
+  float r[4][4];
+  for (int j = 0; j < 4; ++j) {
+    const float b0 = b[j][0], b1 = b[j][1], b2 = b[j][2], b3 = b[j][3];
+    for (int i = 0; i < 4; ++i) r[j][i] = a[0][i] * b0;
+    for (int i = 0; i < 4; ++i) r[j][i] = r[j][i] + a[1][i] * b1;
+    for (int i = 0; i < 4; ++i) r[j][i] = r[j][i] + a[2][i] * b2;
+    for (int i = 0; i < 4; ++i) r[j][i] = r[j][i] + a[3][i] * b3;
+  }
+  return Matrix4(r[0][0], r[0][1], r[0][2], r[0][3], r[1][0], r[1][1], r[1][2], r[1][3],
+                 r[2][0], r[2][1], r[2][2], r[2][3], r[3][0], r[3][1], r[3][2], r[3][3]);
+}
+}  // namespace
+
 Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(Vector3 d) {
   localRotation_ = FromEuler(d);
@@ -24,11 +42,45 @@ Matrix4 Transform::LocalMatrix() const {
   return m;
 }
 
+const Matrix4& Transform::CachedLocalMatrix() const {
+  // Every change of a local value or of the parent takes a fresh stamp.
+  if (localCacheStamp_ != poseStamp_) {
+    localCache_ = LocalMatrix();
+    localCacheStamp_ = poseStamp_;
+  }
+  return localCache_;
+}
+
 Matrix4 Transform::LocalToWorld() const {
-  // The cached product is the very one the loop below would give again.
-  if (ChainUnchangedSince(worldCacheStamp_)) return worldCache_;
-  Matrix4 m = LocalMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  // The world matrix is the leaf-first product L0 (this), L1 * that, L2 * that, ...
+  // Each cache below holds a value that product passes through, so reusing it gives
+  // the very same bits; a parent's world matrix would associate the other way.
+  int changed = 0;  // lowest level changed since the last derivation
+  const Transform* t = this;
+  while (t && t->poseStamp_ <= worldCacheStamp_) {
+    t = t->parent_;
+    ++changed;
+  }
+  if (!t) return worldCache_;
+  int level;
+  Matrix4 m;
+  if (partialLevels_ > 0 && partialLevels_ <= changed) {
+    level = partialLevels_;
+    m = partialCache_;
+    t = this;
+    for (int i = 0; i < level; ++i) t = t->parent_;
+  } else {
+    level = 1;
+    m = CachedLocalMatrix();
+    t = parent_;
+  }
+  // The levels below the changed one keep their product for the next derivation.
+  if (level == changed) partialCache_ = m;
+  for (; t; t = t->parent_) {
+    m = Mul(t->CachedLocalMatrix(), m);
+    if (++level == changed) partialCache_ = m;
+  }
+  partialLevels_ = changed;
   worldCache_ = m;
   worldCacheStamp_ = sPoseGeneration;
   return m;
@@ -163,10 +215,6 @@ void Component::SetEnabled(bool e) {
   if (go_) go_->engine().NotifyEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();
-}
-
 // ---------- GameObject ----------
 
 GameObject::GameObject(Engine& engine, std::string name)
@@ -174,8 +222,7 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  if (activeGeneration_ == sActivationGeneration) return activeCached_;
+bool GameObject::DeriveActiveInHierarchy() const {
   const Transform* p = transform_.parent_;
   bool a = active_ && (!p || p->go_->activeInHierarchy());
   activeCached_ = a;

@@ -104,10 +104,19 @@ class Transform {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   uint64_t poseStamp_ = ++sPoseGeneration;
+  // LocalMatrix for the pose stamped localCacheStamp_ (0: never derived).
+  const Matrix4& CachedLocalMatrix() const;
+  mutable Matrix4 localCache_{1.0f};
+  mutable uint64_t localCacheStamp_ = 0;
   // LocalToWorld as last derived, valid while the chain is unchanged since its stamp
   // (0: never derived; every pose stamp is above it).
   mutable Matrix4 worldCache_{1.0f};
   mutable uint64_t worldCacheStamp_ = 0;
+  // The leaf-first product of the lowest partialLevels_ levels of the chain (this one
+  // first), taken from the last derivation: none of those levels changed up to
+  // worldCacheStamp_, so while they stay so the product goes on from there.
+  mutable Matrix4 partialCache_{1.0f};
+  mutable int partialLevels_ = 0;
 };
 
 // Base of every behaviour attached to an object. The engine calls the hooks;
@@ -160,6 +169,8 @@ class Component {
   bool lastActive_ = false;  // for OnEnable/OnDisable edges
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
+  bool everStarted_ = false;  // has joined the engine's update lists
+  uint64_t order_ = 0;        // creation order within the engine
 };
 
 class GameObject {
@@ -180,7 +191,10 @@ class GameObject {
   bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    if (activeGeneration_ == sActivationGeneration) return activeCached_;
+    return DeriveActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   bool isDestroyed() const { return destroyed_; }
@@ -215,6 +229,7 @@ class GameObject {
   friend class Engine;
   friend class Transform;
   void Attach(std::unique_ptr<Component> c, const ComponentType* type);
+  bool DeriveActiveInHierarchy() const;
   Engine* engine_;
   std::string name_;
   std::string tag_;
@@ -234,6 +249,10 @@ class GameObject {
   friend struct BodyOwnerAccess;
   Rigidbody* bodyOwner_ = nullptr;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();
+}
 
 template <class T>
 T* GameObject::GetComponentInParent() const {

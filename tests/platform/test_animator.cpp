@@ -81,6 +81,15 @@ TEST_F(AnimatorTest, TriggerStaysSetUntilAStateConsumesIt) {
   animator->SetTrigger(LandTrigger);
   animator->ResetTrigger(LandTrigger);
   EXPECT_FALSE(animator->GetTrigger(LandTrigger));
+  // Written as a bool, a set trigger stops being one; set again, it fires.
+  animator->Play(Idle);
+  animator->SetTrigger(JumpTrigger);
+  animator->SetBool(JumpTrigger, true);
+  Step();
+  EXPECT_EQ(animator->currentStateName(), "Idle");
+  animator->SetTrigger(JumpTrigger);
+  Step();
+  EXPECT_EQ(animator->currentStateName(), "Jump");
 }
 
 TEST_F(AnimatorTest, BoolSwitchesAndFloatGivesTheNormalisedTime) {
@@ -118,6 +127,7 @@ TEST_F(AnimatorTest, SwitchedOffFreezesThePoseAndConsumesNothing) {
   animator->SetEnabled(true);
   Step();
   EXPECT_EQ(animator->currentStateName(), "Jump");
+  EXPECT_FLOAT_EQ(animator->PoseLayerWeight(1), 1.0f);  // the next update takes the weights
 }
 
 TEST_F(AnimatorTest, LayerWeightsClampAndTheBaseLayerStaysFull) {

@@ -59,6 +59,21 @@ TEST_F(LifecycleTest, StartOnceAndOnlyWhileActive) {
   EXPECT_EQ(calls, want);
 }
 
+TEST_F(LifecycleTest, ALateStarterUpdatesInCreationOrder) {
+  auto* a = Make("a");
+  a->SetActive(false);
+  Add(a, "a");
+  Add(Make("b"), "b");
+  Step();
+  Add(Make("c"), "c");
+  Step();
+  a->SetActive(true);
+  calls.clear();
+  Step();
+  std::vector<std::string> want{"a.Start", "a.Update", "b.Update", "c.Update", "a.Late", "b.Late", "c.Late"};
+  EXPECT_EQ(calls, want);
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtFrameEnd) {
   auto* g = Make("g");
   Add(g, "g");
