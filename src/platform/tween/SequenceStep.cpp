@@ -68,6 +68,17 @@ using detail::TweenSlot;
   return true;
 }
 
+namespace {
+// Whether RenderPlain may stand for RenderEntries now: the lone child is alive, plain,
+// has its start values, and is not done with this forward pass.
+[[gnu::always_inline]] inline bool PlainNow(const SequenceSlot& q, bool back) {
+  if (!q.single) return false;
+  const SeqEntry& e = q.entries[0];
+  const TweenSlot& c = *e.tween;
+  return c.gen == e.gen && c.plain && c.captured && (back || !c.seqDone);
+}
+}  // namespace
+
 // RenderEntries and ChildGoto for a single plain child: with no delay, no loops and no
 // callback before its end, what is left is its progress and its one write.
 [[gnu::always_inline]] inline bool TweenEngine::RenderPlain(SequenceSlot& q, double te, bool back,
@@ -135,13 +146,7 @@ bool LeanShape(const SequenceSlot& q) {
   q.pos = pos;
   const bool back = q.backward;
   const double te = back ? d - pos : pos;
-  bool plain = false;
-  if (q.single) {
-    const SeqEntry& e = q.entries[0];
-    const TweenSlot& c = *e.tween;
-    plain = c.gen == e.gen && c.plain && c.captured && (back || !c.seqDone);
-  }
-  if (!(plain ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen))) return true;
+  if (!(PlainNow(q, back) ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen))) return true;
   if (q.onUpdate) q.onUpdate();
   return true;
 }
@@ -231,7 +236,7 @@ bool TweenEngine::RenderSequence(uint32_t s, double pos) {
   double te = back ? d - pos : pos;
   if (q.ease != Ease::Linear && d > kTimeEps)
     te = d * detail::EaseValue(q.ease, static_cast<float>(te / d));
-  return RenderEntries(q, te, back, gen);
+  return PlainNow(q, back) ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen);
 }
 
 void TweenEngine::CompleteSequence(uint32_t s) {
