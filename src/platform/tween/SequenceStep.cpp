@@ -92,8 +92,7 @@ namespace {
     c.seqLocal = cl;
     // LoopProgress of one loop; cl - delay is cl itself, for cl >= 0 past a zero delay.
     // p is in [-0, 1] (or NaN): EaseValue's clamp leaves it as it is.
-    const double dur = c.duration;
-    const float p = cl >= dur - kTimeEps ? 1.0f : static_cast<float>(cl * c.invDuration);
+    const float p = cl >= c.loopEnd ? 1.0f : static_cast<float>(cl * c.invDuration);
     if (c.plain == detail::kPlainApply) {
       detail::Apply(c, p);
     } else {
@@ -114,7 +113,7 @@ namespace {
       }
     }
   }
-  if (!back && cl >= c.seqSpan - kTimeEps) {
+  if (!back && cl >= c.seqEnd) {
     c.seqDone = true;
     if (c.onComplete) {
       c.onComplete();
@@ -130,7 +129,7 @@ namespace {
 // refreshed after each general step; building the sequence or easing it clears it.
 namespace {
 bool LeanShape(const SequenceSlot& q) {
-  return q.started && !(q.delayLeft > 0) && q.ease == Ease::Linear && q.duration > kTimeEps;
+  return q.started && !(q.delayLeft > 0) && !q.complete && q.ease == Ease::Linear && q.duration > kTimeEps;
 }
 }  // namespace
 
@@ -157,9 +156,10 @@ void TweenEngine::StepSequences(const double dts[2]) {
   const size_t n = activeSequences_.size();
   for (size_t i = 0; i < n; ++i) {
     SequenceSlot* q = activeSequences_[i];
-    if (!q || q->complete) continue;
+    if (!q) continue;
     const double dt = dts[q->ignoreTimeScale];
     if (StepInsidePass(*q, dt)) continue;
+    if (q->complete) continue;
     StepSequence(q->index, dt);
     // A slot killed meanwhile comes back only through CreateSequence, which clears it.
     q->lean = LeanShape(*q);
