@@ -162,7 +162,9 @@ void BM_OursIdleLoops(benchmark::State& state) {
     Transform& t = model->transform();
     const float duration = 1.0f + 0.003f * (i % 97);
     Sequence bob = tw::NewSequence();
-    bob.Append(tw::MoveLocalY(t, t.localPosition().y + 0.2f, duration)).SetLoops(-1, LoopType::Yoyo).SetLink(item);
+    bob.Append(tw::MoveLocalY(t, t.localPosition().y + 0.2f, duration))
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetLink(item);
     Sequence turn = tw::NewSequence();
     turn.Append(tw::RotateLocal(t, Vector3(0, 360, 0), 2 * duration, RotateMode::FastBeyond360))
         .SetLoops(-1, LoopType::Restart)
