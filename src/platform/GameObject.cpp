@@ -207,8 +207,6 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 // ---------- Component ----------
 
-Transform& Component::transform() const { return go_->transform(); }
-
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;

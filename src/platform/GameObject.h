@@ -252,6 +252,8 @@ class GameObject {
   Rigidbody* bodyOwner_ = nullptr;
 };
 
+inline Transform& Component::transform() const { return go_->transform(); }
+
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();
 }
