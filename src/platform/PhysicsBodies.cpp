@@ -224,7 +224,10 @@ struct Rigidbody::Impl {
 void PhysicsWorld::Impl::AddBody(Rigidbody::Impl* b) {
   bodies.push_back(b);
   Rigidbody*& owner = BodyOwnerAccess::owner(b->owner.gameObject());
-  if (!owner) owner = &b->owner;
+  if (!owner) {
+    owner = &b->owner;
+    ++sBodyGeneration;
+  }
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody::Impl* b) {
@@ -232,6 +235,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody::Impl* b) {
   Rigidbody*& owner = BodyOwnerAccess::owner(b->owner.gameObject());
   if (owner != &b->owner) return;
   owner = nullptr;
+  ++sBodyGeneration;
   // A second body on the same object takes over.
   for (Rigidbody::Impl* o : bodies)
     if (&o->owner.gameObject() == &b->owner.gameObject()) {

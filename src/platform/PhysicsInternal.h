@@ -31,6 +31,7 @@ struct WorldShape {
   float e[3] = {0, 0, 0};  // half extents along u
   float r = 0;
   Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // world AABB
+  bool aligned = false;  // a box whose axes are exactly the world's
 };
 
 inline bool LiveObject(const GameObject& go) { return go.activeInHierarchy() && !go.isDestroyed(); }
@@ -47,17 +48,33 @@ struct ColliderAccess {
   static int& slot(Collider& c) { return c.slot_; }
 };
 
+// What an entry reads where a collider has no such value (a plain Collider).
+inline const Vector3 kNoSize{0, 0, 0};
+inline const float kNoRadius = 0;
+
 struct ColliderEntry {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's
   const BoxCollider* box = nullptr;
   const SphereCollider* sphere = nullptr;
+  // The collider's own size and radius fields (kNoSize / kNoRadius where it has none):
+  // read every step without asking which kind it is.
+  const Vector3* size = &kNoSize;
+  const float* radius = &kNoRadius;
   uint32_t serial = 0;  // join order; 0 = free slot
-  uint32_t stamp = 0;   // step of `live` and `shape`
-  uint32_t orderStamp = 0;
-  uint32_t bodyStamp = 0;
-  bool live = false;
+  uint32_t freshStamp = 0;  // step at which its pairs were tested again (see StepContacts)
+  bool live = false;  // at the last step
   bool candidate = false;  // in `candidates`
+  bool purged = false;  // its pairs were dropped since the last step
+  // The slot, whoever holds it, is in `order` at `pos`: kept when the entry is reset,
+  // as the list goes by slot.
+  bool inOrder = false;
+  int pos = 0;
+  bool isLong = false;  // long along z: kept out of the running maximum (see StepContacts)
+  // Body of the nearest ancestor with one, as of the body generation it was found at;
+  // found again when that changes or the volume is derived again (a changed chain).
   Rigidbody* body = nullptr;
+  uint64_t bodyGeneration = 0;
   WorldShape shape;
   // What `shape` was derived from: the pose generation it was read at (0: never) and
   // the collider's own values then; `shapeOk` is the derivation's answer.
@@ -95,7 +112,8 @@ struct PhysicsWorld::Impl {
   void Leave(int slot);
   // The collider of `slot` may have come alive (joined or switched on): the step looks at it.
   void MayBeLive(int slot);
-  void Purge(uint32_t serial);
+  // Drops the pairs of the collider of `slot` (switched off or leaving) without exits.
+  void Purge(int slot);
   void StepContacts();
   void ReleaseColliders();  // when the world goes first
   Collider* Lookup(int slot, uint32_t serial) const {
@@ -104,11 +122,21 @@ struct PhysicsWorld::Impl {
     return e.serial == serial ? e.collider : nullptr;
   }
   // Same answer as Collider::attachedRigidbody, without a cast per component.
-  Rigidbody* BodyOf(ColliderEntry& e);
+  Rigidbody* FindBody(const ColliderEntry& e) const;
   bool ComputeShape(ColliderEntry& e);
-  // ComputeShape's answer, derived again only when the pose chain or the collider's
-  // values changed since the last time.
-  bool CurrentShape(ColliderEntry& e);
+  // True when the pose chain and the collider's values are those `shape` was derived from.
+  bool ShapeUnchanged(const ColliderEntry& e) const;
+  void DeriveShape(ColliderEntry& e);
+  // Pair test of two live entries, `a` before `b` in `order`, whose z ranges overlap;
+  // a touching pair goes to `found`.
+  void TestPair(int slotA, int slotB);
+  void TestExactly(int slotA, int slotB);
+  // Rebuilds `order` from the live slots (some died or joined) and sorts it whole.
+  void RebuildOrder();
+  // The insertion sort of `order` by min z, from index `from`; indices past `last`
+  // hold settled entries in their sorted order.
+  void SortOrder(size_t from, size_t last);
+  void ListLongs();  // `longs` from `order`
   void Deliver(const ContactEvent& ev);
   bool SideLive(const ContactEvent& ev) const {
     Collider* a = Lookup(ev.slotA, ev.serialA);
@@ -145,12 +173,22 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry> entries;
   std::vector<int> freeSlots;
   uint32_t nextSerial = 1;
-  uint32_t stamp = 0;
+  uint32_t stamp = 0;  // steps taken
   // Slots that may be live, ascending: the step looks at these only, not at every
   // collider ever joined; one found dead leaves until it is switched on again.
   std::vector<int> candidates;
   std::vector<int> order;  // live slots, sorted by AABB min z (nearly sorted step to step)
   std::vector<Pair> prev, cur;
+  // `order`'s AABB min and max z and the running maximum of max z along it, kept
+  // index by index with it.
+  std::vector<float> orderLo, orderHi, maxHiZ;
+  std::vector<int> longs;  // live long slots
+  // Work lists of a step: the fresh slots and the pairs found for them.
+  std::vector<int> fresh;
+  std::vector<Pair> found;
+  // Bumped whenever an object's first body changes: every collider's body is looked
+  // up again then. Process-wide, like the pose generations.
+  static inline uint64_t sBodyGeneration = 1;
   std::vector<ContactEvent> events, enters;
 };
 

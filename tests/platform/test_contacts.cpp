@@ -262,6 +262,70 @@ const ContactCase kCases[] = {
      {"V1 enter B", "B enter V1", "V2 enter B", "B enter V2", "V3 enter B", "B enter V3", "V1 exit B",
       "B exit V1", "V2 exit B", "B exit V2", "V3 exit B", "B exit V3"}},
 
+    // Pairs of resting colliders keep last step's answer; each way a resting side can
+    // still change must be seen.
+    {"RestingVolumeResizedExitsAndEntersAgain",
+     [](ContactWorld& w) {
+       w.Volume("V", {0, 0, 0}, {2, 2, 2});
+       w.Body("B", {0, 0, 1.2f});
+     },
+     [](ContactWorld& w, int f) {
+       if (f == 10) Find(w, "V")->GetComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+       if (f == 20) Find(w, "V")->GetComponent<BoxCollider>()->size = {2, 2, 2};
+     },
+     30, {"V enter B", "B enter V", "V exit B", "B exit V", "V enter B", "B enter V"}},
+
+    {"RestingVolumeCentreMovedExits",
+     [](ContactWorld& w) {
+       w.Volume("V", {0, 0, 0}, {2, 2, 2});
+       w.Body("B", {0, 0, 1.2f});
+     },
+     [](ContactWorld& w, int f) {
+       if (f == 10) Find(w, "V")->GetComponent<BoxCollider>()->center = {0, 0, -5};
+     },
+     20, {"V enter B", "B enter V", "V exit B", "B exit V"}},
+
+    {"RestingSphereGrownEnters",
+     [](ContactWorld& w) {
+       GameObject* v = w.Object("V", {0, 0, 0});
+       v->AddComponent<SphereCollider>()->radius = 0.2f;
+       w.Listen(v);
+       w.Body("B", {0, 0, 1.5f});
+     },
+     [](ContactWorld& w, int f) {
+       if (f == 10) Find(w, "V")->GetComponent<SphereCollider>()->radius = 1.2f;
+     },
+     20, {"V enter B", "B enter V"}},
+
+    {"RestingVolumeCarriedAwayByItsParentExits",
+     [](ContactWorld& w) {
+       GameObject* shelf = w.Object("Shelf", {0, 0, 0});
+       GameObject* v = w.Object("V", {0, 0, 0}, shelf);
+       v->AddComponent<BoxCollider>()->size = {2, 2, 2};
+       w.Listen(v);
+       w.Body("B", {0, 0, 1.2f});
+     },
+     [](ContactWorld& w, int f) {
+       if (f == 10) ContactWorld::MoveZ(Find(w, "Shelf"), 10);
+     },
+     20, {"V enter B", "B enter V", "V exit B", "B exit V"}},
+
+    // Two bodiless parts of one object never touch; a body on one of them, with
+    // nothing moved, makes them touch.
+    {"RestingPairSplitByANewBodyEnters",
+     [](ContactWorld& w) {
+       GameObject* cart = w.Object("Cart", {0, 0, 0});
+       for (const char* name : {"C", "K"}) {
+         GameObject* g = w.Object(name, {0, 0, 0}, cart);
+         g->AddComponent<BoxCollider>();
+         w.Listen(g);
+       }
+     },
+     [](ContactWorld& w, int f) {
+       if (f == 10) Find(w, "K")->AddComponent<Rigidbody>();
+     },
+     20, {"C enter K", "K enter C"}},
+
     // A handler that switches the other side off: the other side hears nothing more of
     // this contact (its own enter included) and gets no exit later.
     {"CallbackDeactivatingTheOtherSideSkipsIt",
