@@ -411,8 +411,9 @@ void PhysicsWorld::Impl::StepContacts() {
     const size_t p = static_cast<size_t>(f.pos);
     const float lo = f.shape.lo.z, hi = f.shape.hi.z;
     for (size_t j = p + 1; j < n && !(orderLo[j] > hi); ++j) TestPair(fresh[k], order[j]);
-    const auto reach = std::lower_bound(maxHiZ.begin(), maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
-    for (size_t i = std::max(walked, static_cast<size_t>(reach - maxHiZ.begin())); i < p; ++i) {
+    const auto reach = std::lower_bound(maxHiZ.begin() + static_cast<ptrdiff_t>(std::min(walked, p)),
+                                        maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
+    for (size_t i = static_cast<size_t>(reach - maxHiZ.begin()); i < p; ++i) {
       const float reachZ = orderHi[i];  // kNoReach for long ones
       for (size_t m = k; m < nf && !(entries[fresh[m]].shape.lo.z > reachZ); ++m) TestPair(order[i], fresh[m]);
     }
