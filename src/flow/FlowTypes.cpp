@@ -1,6 +1,5 @@
 // Field registry entries of the flow components, and the scene-wide rules of a level.
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "flow/GameTypes.h"
@@ -24,10 +23,10 @@ int CountOfType(const engine::Registry& registry, const std::vector<engine::Game
   while (!open.empty()) {
     engine::GameObject* go = open.back();
     open.pop_back();
-    for (const auto& c : go->components()) {
-      const engine::Component& comp = *c;
-      if (std::type_index(typeid(comp)) == type->id) ++count;
-    }
+    // Every component carries the registered type it was made as: a pointer compare,
+    // where comparing type_info compares names.
+    for (const auto& c : go->components())
+      if (c->type() == type) ++count;
     engine::Transform& t = go->transform();
     for (int i = 0; i < t.childCount(); ++i) open.push_back(&t.GetChild(i)->gameObject());
   }

@@ -2,6 +2,7 @@
 #include "platform/Math.h"
 
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -18,6 +19,9 @@ float Wrap360(float a) {
 }  // namespace
 
 Quaternion FromEuler(Vector3 d) {
+  // A turn about y alone (pitch and roll exactly +0, the idle spins) needs one sine.
+  Quaternion q;
+  if ((FloatBits(d.x) | FloatBits(d.z)) == 0 && FromYaw(d.y, q)) return q;
   Quaternion qy = glm::angleAxis(d.y * kDeg, Vector3(0, 1, 0));
   Quaternion qx = glm::angleAxis(d.x * kDeg, Vector3(1, 0, 0));
   Quaternion qz = glm::angleAxis(d.z * kDeg, Vector3(0, 0, 1));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,20 @@ struct ComponentType {
   const std::function<void(Component&)>* FindMethod(std::string_view n) const;
 };
 
+// Whether component `c` is a C. The answer depends only on c's dynamic type, so it is
+// worked out once per type (keyed on the address of its type_info, which is never
+// compared by name) and looked up after that. Loading runs on one thread.
+template <class C>
+bool IsA(Component& c) {
+  static std::vector<std::pair<const std::type_info*, bool>> known;
+  const std::type_info* t = &typeid(c);
+  for (const auto& k : known)
+    if (k.first == t) return k.second;
+  const bool is = dynamic_cast<C*>(&c) != nullptr;
+  known.emplace_back(t, is);
+  return is;
+}
+
 template <class T>
 class TypeBuilder {
  public:
@@ -78,7 +93,7 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, C* T::*m) {
     static_assert(std::is_base_of_v<Component, C>, "component reference expected");
     FieldDesc& f = Add(name, FieldKind::ComponentRef, m).t_.fields.back();
-    f.accepts = [](Component& c) { return dynamic_cast<C*>(&c) != nullptr; };
+    f.accepts = [](Component& c) { return IsA<C>(c); };
     f.assign = [](void* mem, Component* v) { *static_cast<C**>(mem) = dynamic_cast<C*>(v); };
     f.refTypeName = typeid(C).name();
     return *this;
@@ -87,7 +102,7 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, std::vector<C*> T::*m) {
     static_assert(std::is_base_of_v<Component, C>, "component reference expected");
     FieldDesc& f = Add(name, FieldKind::ComponentList, m).t_.fields.back();
-    f.accepts = [](Component& c) { return dynamic_cast<C*>(&c) != nullptr; };
+    f.accepts = [](Component& c) { return IsA<C>(c); };
     f.assign = [](void* mem, Component* v) {
       static_cast<std::vector<C*>*>(mem)->push_back(dynamic_cast<C*>(v));
     };

@@ -2,6 +2,7 @@
 // (obstacles, carts, spawners, shelf rows, blocked sides) and answers tutorial pauses.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -211,3 +212,29 @@ TEST_P(BotTutorial, EndsBothStepsAndWins) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotTutorial, ::testing::Values(1, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+// Between plans the bot keeps world matrices below the running crowd, the crowd's and
+// Santa's volumes and the watched objects' bounds. Through a whole level (lane changes,
+// children joining and knocked out, Santa climbing, the floors tilting) what it reads
+// from them must be, bit for bit, what every pose chain gives afresh.
+TEST(Bot, KeptReadingsMatchFreshOnesThroughALevel) {
+  app::Game game;
+  app::GameOptions o;
+  o.contentDir = ContentDir();
+  o.scene = 24;
+  std::string err;
+  ASSERT_TRUE(game.Boot(o, err)) << err;
+  app::Bot bot;
+  int frames = 0;
+  for (; frames < 90 * 60 && game.screen() == app::Game::Screen::InGame; ++frames) {
+    bot.BeforeFrame(game);
+    game.Frame();
+    if (frames % 2) continue;  // every other frame: plans fall on both
+    const std::vector<float> kept = bot.Reading(game, false), fresh = bot.Reading(game, true);
+    ASSERT_EQ(kept.size(), fresh.size()) << "frame " << frames;
+    ASSERT_EQ(std::memcmp(kept.data(), fresh.data(), kept.size() * sizeof(float)), 0) << "frame " << frames;
+  }
+  EXPECT_GE(Count(game, "swipe"), 10);
+  EXPECT_GE(Count(game, "child-joined"), 5);
+  EXPECT_GE(Count(game, "child-left"), 1);
+}

@@ -64,6 +64,12 @@ struct Box {
 
 bool Overlap1(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
 
+// Bit-for-bit equality (so -0 differs from 0, as it may in what is derived from it).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // World matrices of the transforms the bot reads, kept between plans. The product is
 // built as Transform::LocalToWorld builds it, from the leaf's local matrix up to the
 // root's, so everything below the root is one product P that the root's matrix then
@@ -75,31 +81,14 @@ bool Overlap1(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a
 class PoseMemo {
  public:
   engine::Matrix4 World(const engine::Transform& t) {
-    Entry& e = table_[(reinterpret_cast<uintptr_t>(&t) >> 4) % kEntries];
-    if (e.leaf == &t && t.ChainUnchangedSince(e.generation)) return e.world;
-    const engine::Transform* chain[kMaxDepth + 1];
-    int n = 0;
-    for (const engine::Transform* p = &t; p; p = p->parent()) {
-      if (n == kMaxDepth + 1) return t.LocalToWorld();  // deeper than kept: no memo
-      chain[n++] = p;
+    Entry& e = Inner(t);
+    if (!e.worldKept) {
+      e.world = e.root ? RootMatrix(*e.root) * e.inner : e.inner;
+      e.worldKept = true;
     }
-    // Levels 0..n-2 lie below the root; P covers them when all still match.
-    bool innerKept = e.leaf == &t && e.depth == n && n > 1;
-    for (int i = 0; innerKept && i < n - 1; ++i) innerKept = e.levels[i].Matches(*chain[i]);
-    if (!innerKept) {
-      e.leaf = &t;
-      e.depth = n;
-      for (int i = 0; i < n; ++i) e.levels[i].Take(*chain[i]);
-      engine::Matrix4 m = t.LocalMatrix();
-      for (int i = 1; i < n - 1; ++i) m = chain[i]->LocalMatrix() * m;
-      e.inner = m;
-    }
-    e.world = n > 1 ? RootMatrix(*chain[n - 1]) * e.inner : e.inner;
-    e.generation = engine::Transform::poseGeneration();
     return e.world;
   }
 
- private:
   // The root's local matrix, kept for the next object under the same unchanged root.
   const engine::Matrix4& RootMatrix(const engine::Transform& root) {
     if (!root_.Matches(root)) {
@@ -109,36 +98,68 @@ class PoseMemo {
     return rootMatrix_;
   }
 
+ private:
   static constexpr int kEntries = 509;
-  static constexpr int kMaxDepth = 7;
+  static constexpr int kMaxDepth = 7;  // levels kept below the root
   // One transform's local values, as last built from.
   struct Level {
     const engine::Transform* t = nullptr;
-    float local[10] = {};
-    static void Read(const engine::Transform& t, float* out) {
-      const Vector3 p = t.localPosition(), s = t.localScale();
-      const engine::Quaternion q = t.localRotation();
-      const float v[10] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
-      std::memcpy(out, v, sizeof v);
-    }
+    Vector3 position{0}, scale{0};
+    engine::Quaternion rotation{1, 0, 0, 0};
     bool Matches(const engine::Transform& now) const {
-      if (&now != t) return false;
-      float v[10];
-      Read(now, v);
-      return std::memcmp(v, local, sizeof v) == 0;
+      return &now == t && SameBits(now.localPosition(), position) && SameBits(now.localRotation(), rotation) &&
+             SameBits(now.localScale(), scale);
     }
     void Take(const engine::Transform& now) {
       t = &now;
-      Read(now, local);
+      position = now.localPosition();
+      rotation = now.localRotation();
+      scale = now.localScale();
     }
   };
   struct Entry {
     const engine::Transform* leaf = nullptr;
-    uint64_t generation = 0;
+    const engine::Transform* root = nullptr;  // null when the leaf is its own root
+    uint64_t generation = 0;                  // the chain as it stood then
     int depth = 0;
+    bool worldKept = false;
     Level levels[kMaxDepth];
-    engine::Matrix4 inner{1.0f}, world{1.0f};
+    engine::Matrix4 inner{1.0f}, world{1.0f};  // P (the whole product when depth is 1)
   };
+
+  // The entry of t with P checked (and made again where the chain below the root changed).
+  Entry& Inner(const engine::Transform& t) {
+    Entry& e = table_[(reinterpret_cast<uintptr_t>(&t) >> 4) % kEntries];
+    if (e.leaf == &t && t.ChainUnchangedSince(e.generation)) return e;
+    e.generation = engine::Transform::poseGeneration();
+    e.worldKept = false;
+    const engine::Transform* chain[kMaxDepth + 1];
+    int n = 0;
+    for (const engine::Transform* p = &t; p; p = p->parent()) {
+      if (n == kMaxDepth + 1) {
+        // Deeper than kept: the whole walk every time.
+        e.leaf = nullptr;
+        e.root = nullptr;
+        e.inner = t.LocalToWorld();
+        return e;
+      }
+      chain[n++] = p;
+    }
+    // Levels 0..n-2 lie below the root; P covers them while all still match.
+    bool innerKept = e.leaf == &t && e.depth == n && n > 1;
+    for (int i = 0; innerKept && i < n - 1; ++i) innerKept = e.levels[i].Matches(*chain[i]);
+    if (!innerKept) {
+      e.leaf = &t;
+      e.depth = n;
+      for (int i = 0; i < n - 1; ++i) e.levels[i].Take(*chain[i]);
+      engine::Matrix4 m = t.LocalMatrix();
+      for (int i = 1; i < n - 1; ++i) m = chain[i]->LocalMatrix() * m;
+      e.inner = m;
+    }
+    e.root = n > 1 ? chain[n - 1] : nullptr;
+    return e;
+  }
+
   Entry table_[kEntries];
   Level root_;
   engine::Matrix4 rootMatrix_{1.0f};
@@ -155,15 +176,6 @@ Vector3 WorldPosition(const engine::Transform& t) {
   return Vector3(Poses().World(*t.parent()) * glm::vec4(t.localPosition(), 1.0f));
 }
 
-// The last bounds of a few colliders, kept while neither their pose chain nor their
-// own values changed: most colliders the bot watches stand still.
-struct BoxMemo {
-  const engine::Collider* collider = nullptr;
-  uint64_t generation = 0;
-  Vector3 center{0}, half{0};
-  Box box;
-};
-
 // A collider's half extents: a box's half size, a sphere's radius on every axis.
 Vector3 HalfExtents(const engine::Collider* c) {
   const std::type_info& type = typeid(*c);
@@ -174,26 +186,15 @@ Vector3 HalfExtents(const engine::Collider* c) {
   return Vector3(0);
 }
 
-// World-space bounds of a collider (box or sphere), through its object's full pose.
-Box WorldBox(const engine::Collider* c) {
-  Box b;
-  if (!c) return b;
-  const Vector3 half = HalfExtents(c);
-  static BoxMemo memo[256];
-  BoxMemo& m0 = memo[(reinterpret_cast<uintptr_t>(c) >> 4) & 255];
-  if (m0.collider == c && m0.center == c->center && m0.half == half && c->transform().ChainUnchangedSince(m0.generation))
-    return m0.box;
-  m0.collider = c;
-  m0.generation = engine::Transform::poseGeneration();
-  m0.center = c->center;
-  m0.half = half;
-  const engine::Matrix4 m = Poses().World(c->transform());
-  // The corners through m, each as m * (x, y, z, 1) = (m0 x + m1 y) + (m2 z + m3): the
-  // eight share their per-axis products and partial sums.
-  const glm::vec4 xs[2] = {m[0] * (c->center.x + -half.x), m[0] * (c->center.x + half.x)};
-  const glm::vec4 ys[2] = {m[1] * (c->center.y + -half.y), m[1] * (c->center.y + half.y)};
-  const glm::vec4 zs[2] = {m[2] * (c->center.z + -half.z) + m[3], m[2] * (c->center.z + half.z) + m[3]};
+// The bounds of a box centred at `center` with half extents `half`, through m.
+Box BoxThrough(const engine::Matrix4& m, Vector3 center, Vector3 half) {
+  // Each corner as m * (x, y, z, 1) = (m0 x + m1 y) + (m2 z + m3): the eight share
+  // their per-axis products and partial sums.
+  const glm::vec4 xs[2] = {m[0] * (center.x + -half.x), m[0] * (center.x + half.x)};
+  const glm::vec4 ys[2] = {m[1] * (center.y + -half.y), m[1] * (center.y + half.y)};
+  const glm::vec4 zs[2] = {m[2] * (center.z + -half.z) + m[3], m[2] * (center.z + half.z) + m[3]};
   const glm::vec4 xy[4] = {xs[0] + ys[0], xs[1] + ys[0], xs[0] + ys[1], xs[1] + ys[1]};
+  Box b;
   b.min = Vector3(1e9f);
   b.max = Vector3(-1e9f);
   for (int i = 0; i < 8; ++i) {
@@ -202,12 +203,291 @@ Box WorldBox(const engine::Collider* c) {
     b.max = glm::max(b.max, w);
   }
   b.valid = true;
-  m0.box = b;
   return b;
 }
 
-// A collider's bounds relative to the origin of `owner`: the shape of Santa's volumes
-// around his seat, or of the crowd's trigger around the crowd.
+// The last bounds of a few colliders, kept while neither their pose chain nor their
+// own values changed: most colliders the bot watches stand still.
+struct BoxMemo {
+  const engine::Collider* collider = nullptr;
+  uint64_t generation = 0;
+  Vector3 center{0}, half{0};
+  Box box;
+};
+
+// World-space bounds of a collider (box or sphere), through its object's full pose.
+Box WorldBox(const engine::Collider* c) {
+  if (!c) return Box();
+  const Vector3 half = HalfExtents(c);
+  static BoxMemo memo[1024];
+  BoxMemo& m0 = memo[(reinterpret_cast<uintptr_t>(c) >> 4) & 1023];
+  if (m0.collider == c && m0.center == c->center && m0.half == half && c->transform().ChainUnchangedSince(m0.generation))
+    return m0.box;
+  m0.collider = c;
+  m0.generation = engine::Transform::poseGeneration();
+  m0.center = c->center;
+  m0.half = half;
+  m0.box = BoxThrough(Poses().World(c->transform()), c->center, half);
+  return m0.box;
+}
+
+// WorldBox worked out afresh through the object's full pose chain, corner by corner:
+// what every kept bound above must equal bit for bit.
+Box FreshBox(const engine::Collider* c) {
+  Box b;
+  if (!c) return b;
+  const Vector3 half = HalfExtents(c);
+  const engine::Matrix4 m = c->transform().LocalToWorld();
+  b.min = Vector3(1e9f);
+  b.max = Vector3(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    const Vector3 w = Vector3(m * glm::vec4(c->center + corner, 1.0f));
+    b.min = glm::min(b.min, w);
+    b.max = glm::max(b.max, w);
+  }
+  b.valid = true;
+  return b;
+}
+
+// A world box across (x) and up (y) only.
+struct Span {
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  bool valid = false;
+};
+
+Span AcrossUp(const Box& b) { return {b.min.x, b.max.x, b.min.y, b.max.y, b.valid}; }
+
+// What the bot reads from the poses under the crowd across (x) and up (y): the bounds
+// and heights of its children, Santa's volumes around him and the seat floors' heights.
+// The crowd runs on every frame, but the x and y rows of a world matrix R * P take only
+// the x and y rows of R (the root's local matrix) besides P (the product below it), so
+// all of these stay exact while the root's x and y rows and every transform they came
+// through below the root keep their parent and local values. One walk over those
+// transforms checks that, instead of a pose chain a volume.
+class CrowdShape {
+ public:
+  struct ChildRead {
+    const Child* child = nullptr;
+    const engine::Collider* collider = nullptr;
+    Vector3 center{0}, half{0};
+    Span span;       // the in-crowd collider's world bounds
+    float base = 0;  // the child's world height
+  };
+  std::vector<ChildRead> children;
+  Span santaVolumes[3];  // across and up from Santa's origin
+  int santaVolumeCount = 0;
+  float seatY[2] = {};
+  bool seatKnown[2] = {};
+
+  void Update(const Crowd& crowd, const Santa* santa) {
+    if (!Holds(crowd, santa)) Rebuild(crowd, santa);
+  }
+  // The same reads worked out afresh through every pose chain, keeping nothing.
+  void ReadFresh(const Crowd& crowd, const Santa* santa) {
+    santa_ = santa;
+    Read(crowd, FreshBox, [](const engine::Transform& t) { return t.position(); });
+    cacheable_ = false;
+  }
+
+ private:
+  struct Snap {
+    const engine::Transform* t = nullptr;
+    Vector3 position{0}, scale{0};
+    engine::Quaternion rotation{1, 0, 0, 0};
+  };
+  // One read transform's walk toward the root: the levels it added, and where it met
+  // the root, a transform walked before, or the top.
+  struct Walk {
+    int levels = 0;
+    const engine::Transform* stop = nullptr;
+  };
+
+  static const engine::Transform* RootOf(const engine::Transform& t) {
+    const engine::Transform* r = &t;
+    while (r->parent()) r = r->parent();
+    return r;
+  }
+  void Rows(float out[8]) const {
+    const engine::Matrix4& r = Poses().RootMatrix(*root_);
+    for (int j = 0; j < 4; ++j) {
+      out[j] = r[j].x;
+      out[4 + j] = r[j].y;
+    }
+  }
+  static const engine::Transform* Floor(const Crowd& crowd, int i) {
+    const CrowdFormation* f = crowd.Formation();
+    if (!f) return nullptr;
+    return i == 0 ? f->SecondFloor() : f->ThirdFloor();
+  }
+  const engine::Collider* SantaCollider(int i) const {
+    return i == 0 ? santa_->runOnCrowdCollider : i == 1 ? santa_->handLeftCollider : santa_->handRightCollider;
+  }
+
+  // The transforms read, in one order for Rebuild and Holds: each child's collider and
+  // the child, Santa's colliders and Santa, the seat floors. `read` gets each transform
+  // and whether its world position (rather than a box through its matrix) is read.
+  template <class F>
+  void EachRead(const Crowd& crowd, F read) const {
+    for (const ChildRead& c : children)
+      if (c.collider) {
+        read(c.collider->transform(), false);
+        read(c.child->transform(), true);
+      }
+    if (santa_) {
+      for (int i = 0; i < 3; ++i)
+        if (const engine::Collider* c = SantaCollider(i)) read(c->transform(), false);
+      read(santa_->transform(), true);
+    }
+    for (int i = 0; i < 2; ++i)
+      if (const engine::Transform* f = Floor(crowd, i)) read(*f, true);
+  }
+
+  // Whether t was walked before in this rebuild; notes it when not.
+  bool Seen(const engine::Transform* t) {
+    size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 57;
+    for (;; i = (i + 1) % kSeen) {
+      if (seen_[i] == t) return true;
+      if (!seen_[i]) break;
+    }
+    if (++seenCount_ == kSeen) {
+      // Full: forget the set; a transform walked twice is only checked twice.
+      std::fill(std::begin(seen_), std::end(seen_), nullptr);
+      seenCount_ = 1;
+      i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 57;
+    }
+    seen_[i] = t;
+    return false;
+  }
+  void Note(const engine::Transform& t, bool position) {
+    // A position read off the root itself is not made of the root's x and y rows.
+    if (position && &t == root_) cacheable_ = false;
+    Walk w;
+    const engine::Transform* p = &t;
+    for (; p && p != root_ && !Seen(p); p = p->parent()) {
+      snaps_.push_back({p, p->localPosition(), p->localScale(), p->localRotation()});
+      ++w.levels;
+    }
+    w.stop = p;
+    walks_.push_back(w);
+  }
+
+  void Rebuild(const Crowd& crowd, const Santa* santa) {
+    crowd_ = &crowd;
+    santa_ = santa;
+    root_ = RootOf(crowd.transform());
+    cacheable_ = true;
+    Rows(rows_);
+    Read(crowd, WorldBox, WorldPosition);
+    snaps_.clear();
+    walks_.clear();
+    std::fill(std::begin(seen_), std::end(seen_), nullptr);
+    seenCount_ = 0;
+    EachRead(crowd, [this](const engine::Transform& t, bool position) { Note(t, position); });
+  }
+
+  // Reads the children, Santa's volumes and the seat floors through `box` and `position`.
+  template <class BoxOf, class PositionOf>
+  void Read(const Crowd& crowd, BoxOf box, PositionOf position) {
+    children.clear();
+    for (const Child* c : crowd.Childs()) {
+      if (!c) continue;
+      ChildRead r;
+      r.child = c;
+      r.collider = c->inCrowdCollider;
+      if (r.collider) {
+        r.center = r.collider->center;
+        r.half = HalfExtents(r.collider);
+        r.span = AcrossUp(box(r.collider));
+        r.base = position(c->transform()).y;
+      }
+      children.push_back(r);
+    }
+    santaVolumeCount = 0;
+    if (santa_) {
+      const engine::Transform& st = santa_->transform();
+      for (int i = 0; i < 3; ++i) {
+        const engine::Collider* c = SantaCollider(i);
+        santaColliders_[i] = c;
+        santaCenter_[i] = c ? c->center : Vector3(0);
+        santaHalf_[i] = c ? HalfExtents(c) : Vector3(0);
+        Span b = AcrossUp(box(c));
+        if (!b.valid) continue;
+        const Vector3 o = position(st);
+        b.x0 -= o.x;
+        b.x1 -= o.x;
+        b.y0 -= o.y;
+        b.y1 -= o.y;
+        santaVolumes[santaVolumeCount++] = b;
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      floors_[i] = Floor(crowd, i);
+      seatKnown[i] = floors_[i] != nullptr;
+      if (floors_[i]) seatY[i] = position(*floors_[i]).y;
+    }
+  }
+
+  bool Holds(const Crowd& crowd, const Santa* santa) const {
+    if (!cacheable_ || &crowd != crowd_ || santa != santa_ || RootOf(crowd.transform()) != root_) return false;
+    float rows[8];
+    Rows(rows);
+    if (!SameBits(rows, rows_)) return false;
+    size_t k = 0;
+    for (const Child* c : crowd.Childs()) {
+      if (!c) continue;
+      if (k == children.size()) return false;
+      const ChildRead& r = children[k++];
+      if (r.child != c || r.collider != c->inCrowdCollider) return false;
+      if (r.collider && (!SameBits(r.center, r.collider->center) || !SameBits(r.half, HalfExtents(r.collider))))
+        return false;
+    }
+    if (k != children.size()) return false;
+    if (santa_)
+      for (int i = 0; i < 3; ++i) {
+        const engine::Collider* c = SantaCollider(i);
+        if (c != santaColliders_[i]) return false;
+        if (c && (!SameBits(santaCenter_[i], c->center) || !SameBits(santaHalf_[i], HalfExtents(c)))) return false;
+      }
+    for (int i = 0; i < 2; ++i)
+      if (Floor(crowd, i) != floors_[i]) return false;
+    // The same walks as Rebuild's, over the same transforms with the same values.
+    bool same = true;
+    size_t snap = 0, walk = 0;
+    EachRead(crowd, [&](const engine::Transform& t, bool) {
+      if (!same) return;
+      const Walk& w = walks_[walk++];
+      const engine::Transform* p = &t;
+      for (int i = 0; i < w.levels; ++i, p = p->parent()) {
+        const Snap& s = snaps_[snap++];
+        if (p != s.t || !SameBits(p->localPosition(), s.position) || !SameBits(p->localRotation(), s.rotation) ||
+            !SameBits(p->localScale(), s.scale)) {
+          same = false;
+          return;
+        }
+      }
+      if (p != w.stop) same = false;
+    });
+    return same;
+  }
+
+  const Crowd* crowd_ = nullptr;
+  const Santa* santa_ = nullptr;
+  const engine::Transform* root_ = nullptr;
+  bool cacheable_ = false;
+  float rows_[8] = {};
+  const engine::Collider* santaColliders_[3] = {};
+  Vector3 santaCenter_[3], santaHalf_[3];
+  const engine::Transform* floors_[2] = {};
+  std::vector<Snap> snaps_;
+  std::vector<Walk> walks_;
+  static constexpr size_t kSeen = 128;  // the hash takes the top 7 bits
+  const engine::Transform* seen_[kSeen] = {};
+  size_t seenCount_ = 0;
+};
+
+// A collider's bounds relative to the origin of `owner`: the shape of the crowd's
+// trigger around the crowd.
 Box LocalBox(const engine::Collider* c, const engine::Transform& owner) {
   Box b = WorldBox(c);
   if (!b.valid) return b;
@@ -232,16 +512,18 @@ struct View {
   float firstBand[2] = {0.1f, 1.3f};  // children's obstacle volumes, first floor (y)
   float floorHeight = 1.55f;
   Box trigger;                        // the crowd's own trigger, relative to its origin
-  Box santaVolumes[3];                // relative to Santa's origin on his seat
+  Span santaVolumes[3];               // across and up from Santa's origin on his seat
   int santaVolumeCount = 0;
 
   float LaneX(int l) const { return (l - 1) * xDistance; }
   float Weight(float z) const { return 1.0f / (1.0f + std::max(0.0f, z - crowdZ) / kFalloff); }
 };
 
-View Look(engine::Engine& e, Crowd& crowd) {
+// What the bot knows this frame; `fresh` works it out through every pose chain again,
+// keeping nothing (what the kept reading must equal).
+View Look(engine::Engine& e, Crowd& crowd, bool fresh = false) {
   View v;
-  v.crowdZ = WorldPosition(crowd.transform()).z;
+  v.crowdZ = (fresh ? crowd.transform().position() : WorldPosition(crowd.transform())).z;
   if (CrowdMovement* m = crowd.GetCrowdMovement()) {
     v.speed = std::max(0.1f, m->moveSpeed);
     v.xDistance = m->xDistance;
@@ -252,40 +534,45 @@ View Look(engine::Engine& e, Crowd& crowd) {
   v.freePoints = static_cast<int>(crowd.ChildPoints().size()) - v.children;
   v.floorHeight = crowd.floorHeight;
   v.santaZOffset = crowd.santaZOffset;
-  if (CrowdFormation* f = crowd.Formation()) {
-    if (f->SecondFloor()) v.seatY[0] = WorldPosition(*f->SecondFloor()).y;
-    if (f->ThirdFloor()) v.seatY[1] = WorldPosition(*f->ThirdFloor()).y;
-  }
+  static CrowdShape kept;
+  CrowdShape afresh;
+  CrowdShape& shape = fresh ? afresh : kept;
+  const Santa* santa = e.FindObjectOfType<Santa>();
+  if (fresh) shape.ReadFresh(crowd, santa);
+  else shape.Update(crowd, santa);
+  for (int i = 0; i < 2; ++i)
+    if (shape.seatKnown[i]) v.seatY[i] = shape.seatY[i];
   const engine::Transform& ct = crowd.transform();
   for (int i = 0; i < ct.childCount(); ++i) {
     engine::GameObject& g = ct.GetChild(i)->gameObject();
-    if (g.CompareTag("CrowdCollider")) v.trigger = LocalBox(g.GetComponent<engine::Collider>(), ct);
+    if (!g.CompareTag("CrowdCollider")) continue;
+    const engine::Collider* c = g.GetComponent<engine::Collider>();
+    if (!fresh) {
+      v.trigger = LocalBox(c, ct);
+    } else if ((v.trigger = FreshBox(c)).valid) {
+      v.trigger.min -= ct.position();
+      v.trigger.max -= ct.position();
+    }
   }
   if (!v.trigger.valid) {
     v.trigger.min = Vector3(-0.9f, 0, -0.8f);
     v.trigger.max = Vector3(0.9f, 2, 0.8f);
     v.trigger.valid = true;
   }
-  const float cx = WorldPosition(ct).x;
+  const float cx = fresh ? ct.position().x : WorldPosition(ct).x;
   float reach = 0;
-  for (const Child* c : crowd.Childs()) {
-    if (!c) continue;
-    Box b = WorldBox(c->inCrowdCollider);
+  for (const CrowdShape::ChildRead& c : shape.children) {
+    const Span& b = c.span;
     if (!b.valid) continue;
-    reach = std::max({reach, std::fabs(b.min.x - cx), std::fabs(b.max.x - cx)});
-    const float base = WorldPosition(c->transform()).y;
-    if (base < 0.5f * v.floorHeight) {
-      v.firstBand[0] = b.min.y - base;
-      v.firstBand[1] = b.max.y - base;
+    reach = std::max({reach, std::fabs(b.x0 - cx), std::fabs(b.x1 - cx)});
+    if (c.base < 0.5f * v.floorHeight) {
+      v.firstBand[0] = b.y0 - c.base;
+      v.firstBand[1] = b.y1 - c.base;
     }
   }
   if (reach > 0) v.crowdHalfWidth = reach;
-  if (Santa* s = e.FindObjectOfType<Santa>()) {
-    for (const engine::Collider* c : {s->runOnCrowdCollider, s->handLeftCollider, s->handRightCollider}) {
-      Box b = LocalBox(c, s->transform());
-      if (b.valid) v.santaVolumes[v.santaVolumeCount++] = b;
-    }
-  }
+  v.santaVolumeCount = shape.santaVolumeCount;
+  for (int i = 0; i < shape.santaVolumeCount; ++i) v.santaVolumes[i] = shape.santaVolumes[i];
   return v;
 }
 
@@ -352,8 +639,8 @@ class Rater {
       for (int f = 0; f < 2; ++f) {
         const float x = v.LaneX(l), y = v.seatY[f];
         for (int i = 0; i < v.santaVolumeCount; ++i) {
-          const Box& s = v.santaVolumes[i];
-          santa_[l][f][i] = {x + s.min.x, x + s.max.x, y + s.min.y, y + s.max.y};
+          const Span& s = v.santaVolumes[i];
+          santa_[l][f][i] = {x + s.x0, x + s.x1, y + s.y0, y + s.y1, true};
         }
       }
   }
@@ -484,9 +771,6 @@ class Rater {
     }
   }
 
-  struct Span {
-    float x0, x1, y0, y1;
-  };
   const View& v_;
   Road& road_;
   std::map<const Cart*, float>& cartStart_;
@@ -679,6 +963,28 @@ void Bot::Play(Game& game) {
   if (bl != v.lane) dx = bl < v.lane ? -1.0f : 1.0f;
   if (bf != v.floor) dy = bf > v.floor ? 1.0f : -1.0f;
   Act(game, dx, dy);
+}
+
+std::vector<float> Bot::Reading(Game& game, bool fresh) {
+  std::vector<float> out;
+  engine::Engine& e = game.eng();
+  Crowd* crowd = e.FindObjectOfType<Crowd>();
+  if (!crowd) return out;
+  const View v = Look(e, *crowd, fresh);
+  out = {v.crowdZ, v.crowdHalfWidth, v.firstBand[0], v.firstBand[1], v.seatY[0], v.seatY[1]};
+  auto put = [&out](const Box& b) {
+    out.insert(out.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z, b.valid ? 1.0f : 0.0f});
+  };
+  put(v.trigger);
+  for (int i = 0; i < v.santaVolumeCount; ++i) {
+    const Span& s = v.santaVolumes[i];
+    out.insert(out.end(), {s.x0, s.x1, s.y0, s.y1});
+  }
+  // The watched objects the rating would look at now.
+  for (const Watched& w : watched_)
+    if (w.z >= v.crowdZ - 16.0f && w.z <= v.crowdZ + kHorizon + 16.0f)
+      put(fresh ? FreshBox(w.collider) : WorldBox(w.collider));
+  return out;
 }
 
 void Bot::Act(Game& game, float dx, float dy) {

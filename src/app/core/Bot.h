@@ -28,6 +28,10 @@ class Bot {
   virtual void BeforeFrame(Game& game);
   // Forgets the old scene's objects; a scene load seen in the events does the same.
   virtual void OnSceneLoaded();
+  // What the bot reads off the scene now (the crowd's and Santa's volumes, the bounds
+  // of the objects it watches) as numbers: through the poses it keeps between plans, or
+  // worked out afresh through every pose chain. The two agree bit for bit.
+  std::vector<float> Reading(Game& game, bool fresh);
 
   // A road object the bot watches: gathered every so often rather than each frame.
   // Nothing is destroyed during a level; a scene load empties the list.

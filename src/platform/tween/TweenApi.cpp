@@ -44,7 +44,10 @@ Tween& Tween::SetEase(Ease e) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (TweenSlot* t = Slot(*this)) t->delay = seconds > 0 ? seconds : 0;
+  if (TweenSlot* t = Slot(*this)) {
+    t->delay = seconds > 0 ? seconds : 0;
+    if (t->owner != detail::kNoSlot) t->plain = detail::PlainChildKind(*t);
+  }
   return *this;
 }
 
@@ -59,6 +62,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   if (TweenSlot* t = Slot(*this)) {
     t->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     t->yoyo = type == LoopType::Yoyo;
+    if (t->owner != detail::kNoSlot) t->plain = detail::PlainChildKind(*t);
   }
   return *this;
 }
@@ -87,6 +91,7 @@ Tween& Tween::OnUpdate(Callback cb) {
   if (TweenSlot* t = Slot(*this)) {
     t->hasOnUpdate = static_cast<bool>(cb);
     t->onUpdate = std::move(cb);
+    if (t->owner != detail::kNoSlot) t->plain = detail::PlainChildKind(*t);
   }
   return *this;
 }
@@ -164,7 +169,10 @@ Sequence& Sequence::SetAutoKill(bool on) {
 }
 
 Sequence& Sequence::SetEase(Ease e) {
-  if (SequenceSlot* q = Slot(*this)) q->ease = e;
+  if (SequenceSlot* q = Slot(*this)) {
+    q->ease = e;
+    q->lean = false;
+  }
   return *this;
 }
 

@@ -53,10 +53,7 @@ void TweenEngine::GrowSequences(size_t slots) {
   size_t first = seqChunks_.size() * kChunk;
   while (seqChunks_.size() * kChunk < slots) {
     auto chunk = std::make_unique<SequenceSlot[]>(kChunk);
-    for (uint32_t i = 0; i < kChunk; ++i) {
-      chunk[i].index = static_cast<uint32_t>(seqChunks_.size() * kChunk + i);
-      chunk[i].entries.reserve(kEntriesPerSequence);
-    }
+    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].index = static_cast<uint32_t>(seqChunks_.size() * kChunk + i);
     seqChunks_.push_back(std::move(chunk));
   }
   size_t total = seqChunks_.size() * kChunk;
@@ -143,6 +140,8 @@ Tween TweenEngine::Create(TweenKind kind, Transform* target, float duration) {
   t.axis = 0;
   t.yOnly = false;
   t.seqDone = false;
+  t.plain = 0;
+  t.yawOnly = false;
   t.loops = 1;
   t.duration = duration;
   t.delay = 0;
@@ -167,6 +166,7 @@ Sequence TweenEngine::CreateSequence() {
   uint32_t s = AllocSequence();
   SequenceSlot& q = S(s);
   q.alive = true;
+  q.single = q.lean = false;
   q.started = q.complete = false;
   q.ignoreTimeScale = false;
   q.autoKill = true;
@@ -177,6 +177,9 @@ Sequence TweenEngine::CreateSequence() {
   q.duration = q.anchor = q.delay = q.delayLeft = q.pos = 0;
   q.link = nullptr;
   q.entries.clear();
+  // Room on the slot's first use, kept while it is recycled: engines made for a quick
+  // look (and the slots a level never reaches) allocate nothing.
+  if (q.entries.capacity() == 0) q.entries.reserve(kEntriesPerSequence);
   ++liveSequences_;
   PushActive(activeSequences_, q, sequenceHoles_);
   return Sequence(s, q.gen);
@@ -243,6 +246,7 @@ void TweenEngine::ReleaseSequence(uint32_t s) {
   q.onUpdate.Reset();
   q.onComplete.Reset();
   q.entries.clear();
+  q.single = q.lean = false;
   q.link = nullptr;
   freeSequences_.push_back(s);
 }
@@ -310,6 +314,9 @@ void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
   auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), start,
                               [](double a, const SeqEntry& e) { return a < e.at; });
   q->entries.insert(pos, SeqEntry{start, t, th.gen_});
+  t->plain = detail::PlainChildKind(*t);
+  q->single = q->entries.size() == 1 && t->kind != TweenKind::Callback;
+  q->lean = false;
 }
 
 void TweenEngine::AddCallback(Sequence sh, Callback cb, Place where, double at) {
@@ -322,6 +329,7 @@ void TweenEngine::AddCallback(Sequence sh, Callback cb, Place where, double at) 
 void TweenEngine::AddInterval(Sequence sh, double seconds, bool prepend) {
   SequenceSlot* q = Get(sh);
   if (!q || seconds <= 0) return;
+  q->lean = false;
   if (prepend) {
     for (SeqEntry& e : q->entries) e.at += seconds;
     q->anchor += seconds;

@@ -56,6 +56,8 @@ struct alignas(64) TweenSlot {
   uint8_t axis = 0;     // MoveAxis / MoveLocalAxis: 0 x, 1 y, 2 z
   bool yOnly = false;   // LookAt
   bool seqDone = false; // inside a sequence: finished in the current pass
+  uint8_t plain = 0;    // inside a sequence: see PlainChildKind
+  bool yawOnly = false; // FastBeyond360 turn: pitch and roll are +-0 at the start and +0 at the end
   float delay = 0;
   float power = 0;      // Jump height
   int32_t count = 1;    // Jump hops
@@ -88,6 +90,8 @@ struct SeqEntry {
 struct SequenceSlot {
   uint32_t gen = 1;
   bool alive = false;
+  bool single = false;    // one entry, and it is a tween (not a callback)
+  bool lean = false;      // started, past its delay, linear, of some length (see StepInsidePass)
   bool started = false;
   bool complete = false;
   bool ignoreTimeScale = false;
@@ -185,8 +189,14 @@ class TweenEngine {
   bool BeginTween(detail::TweenSlot& t, double& dt);  // false while still in its delay
   void CompleteTween(uint32_t s);
   // Sequences (SequenceStep.cpp).
+  void StepSequences(const double dts[2]);
+  bool StepInsidePass(detail::SequenceSlot& q, double dt);
   void StepSequence(uint32_t s, double dt);
   bool RenderSequence(uint32_t s, double pos);  // false when the sequence died
+  // Each child at timeline time `te` (eased already); false when the sequence died.
+  bool RenderEntries(detail::SequenceSlot& q, double te, bool back, uint32_t gen, size_t first = 0);
+  // RenderEntries for a single plain child (see detail::IsPlainChild).
+  bool RenderPlain(detail::SequenceSlot& q, double te, bool back, uint32_t gen);
   void BeginPass(detail::SequenceSlot& q, bool turnaround);
   void CompleteSequence(uint32_t s);
   // Child inside a sequence at local time `c` in [0, seqSpan]; false if the child died.
@@ -227,6 +237,19 @@ inline float LoopProgress(const TweenSlot& s, double t) {
   float p = static_cast<float>((t - k * dur) * s.invDuration);
   if (p > 1) p = 1;
   return (s.yoyo && (k & 1)) ? 1.0f - p : p;
+}
+// A sequence child the frame loop may set without the general checks: it moves a
+// transform (no value callback), has no delay, no loops and no update callback, and a
+// length. 0 for any other child; else how it writes (kPlainApply: through Apply).
+// Fixed when placed; the setters that change any of these refresh it.
+constexpr uint8_t kPlainApply = 1, kPlainLocalAxis = 2, kPlainLocalEuler = 3;
+inline uint8_t PlainChildKind(const TweenSlot& s) {
+  if (s.kind == TweenKind::Float || s.kind == TweenKind::Delay || s.kind == TweenKind::Callback ||
+      s.delay != 0 || s.loops != 1 || s.hasOnUpdate || s.invDuration == 0)
+    return 0;
+  if (s.kind == TweenKind::MoveLocalAxis) return kPlainLocalAxis;
+  if (s.kind == TweenKind::RotateLocal && s.mode == RotateMode::FastBeyond360) return kPlainLocalEuler;
+  return kPlainApply;
 }
 // Start values (Capture) and values at a progress (Apply) of each kind: TweenValues.cpp.
 void Capture(TweenSlot& t);

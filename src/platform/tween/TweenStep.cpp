@@ -7,7 +7,6 @@
 namespace engine {
 
 using detail::kTimeEps;
-using detail::SequenceSlot;
 using detail::TweenSlot;
 
 namespace {
@@ -84,12 +83,7 @@ void TweenEngine::Update(float scaledDt, float unscaledDt) {
     if (!t || t->complete) continue;
     StepTween(*t, dts[t->ignoreTimeScale]);
   }
-  n = activeSequences_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const SequenceSlot* q = activeSequences_[i];
-    if (!q || q->complete) continue;
-    StepSequence(q->index, dts[q->ignoreTimeScale]);
-  }
+  StepSequences(dts);
   --updating_;
   if (updating_ == 0) Tidy();
 }

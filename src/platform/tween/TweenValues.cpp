@@ -1,17 +1,13 @@
 // What each kind of tween reads when it starts and writes at a given progress.
 #include <cmath>
+#include <cstdint>
 
-#include "platform/GameObject.h"
-#include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenApply.h"
 
 namespace engine::detail {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-
-// Exact at both ends: t = 0 gives a, t = 1 gives b.
-Vector3 Lerp3(Vector3 a, Vector3 b, float t) { return a * (1 - t) + b * t; }
-float Lerp1(float a, float b, float t) { return a * (1 - t) + b * t; }
 
 // Angle between two rotations, degrees.
 float AngleBetween(Quaternion a, Quaternion b) {
@@ -56,7 +52,12 @@ void Capture(TweenSlot& t) {
     case TweenKind::RotateLocal:
       t.qFrom = ReadRotation(t);
       if (t.mode == RotateMode::Fast) t.qTo = FromEuler(t.to);
-      else if (t.mode == RotateMode::FastBeyond360) t.from = ToEuler(t.qFrom);
+      else if (t.mode == RotateMode::FastBeyond360) {
+        t.from = ToEuler(t.qFrom);
+        auto zero = [](float v) { return (FloatBits(v) & 0x7FFFFFFFu) == 0; };
+        t.yawOnly = zero(t.from.x) && zero(t.from.z) && FloatBits(t.to.x) == 0 &&
+                    FloatBits(t.to.z) == 0;
+      }
       break;
     case TweenKind::LookAt:
       t.qFrom = t.target->rotation();
