@@ -121,11 +121,40 @@ enum Key { kName, kTag, kActive, kPosition, kRotation, kScale, kComponents, kChi
 
 // Index of `k` among the description keys, kKeyCount when it is not one.
 int KeyOf(const std::string& k) {
-  static const char* const kNames[kKeyCount] = {"name", "tag", "active", "position", "rotation", "scale",
-                                                "components", "children", "prefab", "overrides"};
-  for (int i = 0; i < kKeyCount; ++i)
-    if (k == kNames[i]) return i;
-  return kKeyCount;
+  // Told apart by length first: every description key is read for every object built.
+  auto is = [&](std::string_view name, Key key) { return k == name ? key : kKeyCount; };
+  switch (k.size()) {
+    case 3: return is("tag", kTag);
+    case 4: return is("name", kName);
+    case 5: return is("scale", kScale);
+    case 6: return k[0] == 'a' ? is("active", kActive) : is("prefab", kPrefab);
+    case 8: return k[0] == 'p' ? is("position", kPosition) : k[0] == 'r' ? is("rotation", kRotation) : is("children", kChildren);
+    case 9: return is("overrides", kOverrides);
+    case 10: return is("components", kComponents);
+    default: return kKeyCount;
+  }
+}
+
+// The values of an object description's keys, read in one pass; `unknown` is the first
+// key that is none of them (refused once the object exists, as before any value).
+struct Keys {
+  const json* v[kKeyCount] = {};
+  const std::string* unknown = nullptr;
+};
+
+// An override also carries the "path" that chose its object.
+Keys ScanKeys(const json& j, bool isOverride) {
+  Keys keys;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    const int key = KeyOf(k);
+    if (key < kKeyCount) {
+      keys.v[key] = &*it;
+    } else if (!(isOverride && k == "path") && !keys.unknown) {
+      keys.unknown = &k;
+    }
+  }
+  return keys;
 }
 
 class Builder {
@@ -152,9 +181,9 @@ class Builder {
       return nullptr;
     }
     GameObject* go = nullptr;
-    auto pit = j.find("prefab");
-    if (pit != j.end()) {
-      const json& pn = *pit;
+    const Keys keys = ScanKeys(j, false);
+    if (keys.v[kPrefab]) {
+      const json& pn = *keys.v[kPrefab];
       if (!pn.is_string()) {
         Fail(here() + "?: \"prefab\" must be a prefab name");
         return nullptr;
@@ -173,11 +202,11 @@ class Builder {
       // overrides resolve where the instance is written.
       go = Build(p->root->j, p->file, parent, nullptr, depth + 1, /*prefabRoot=*/true);
       if (!go) return nullptr;
-      if (!Apply(j, file, *go, prefabRoot ? go : scope, /*instance=*/true, depth)) return nullptr;
+      if (!Apply(keys, file, *go, prefabRoot ? go : scope, /*instance=*/true, depth)) return nullptr;
       return go;
     }
-    auto nit = j.find("name");
-    std::string name = nit != j.end() && nit->is_string() ? nit->get_ref<const std::string&>() : std::string();
+    const json* nv = keys.v[kName];
+    std::string name = nv && nv->is_string() ? nv->get_ref<const std::string&>() : std::string();
     if (name.empty()) {
       Fail(here() + "?: every object needs a \"name\"");
       return nullptr;
@@ -195,26 +224,18 @@ class Builder {
     go = engine_.CreateObject(std::move(name), parent);
     created_.push_back(go);
     // Inside a prefab file, references resolve below the prefab's root.
-    if (!Apply(j, file, *go, prefabRoot ? go : scope, false, depth)) return nullptr;
+    if (!Apply(keys, file, *go, prefabRoot ? go : scope, false, depth)) return nullptr;
     return go;
   }
 
-  // Applies name, tag, transform, components and children of `j` to `go`. An override
-  // (`isOverride`) also carries the "path" that chose `go`.
-  bool Apply(const json& j, const std::string& file, GameObject& go, GameObject* scope, bool instance,
-             int depth, bool isOverride = false) {
+  // Applies name, tag, transform, components and children of a description (its keys
+  // as ScanKeys read them) to `go`.
+  bool Apply(const Keys& keys, const std::string& file, GameObject& go, GameObject* scope, bool instance,
+             int depth) {
     Place place{&file, &go, renames_.size()};
     auto here = [&] { return Spell(place); };
-    const json* v[kKeyCount] = {};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& k = it.key();
-      const int key = KeyOf(k);
-      if (key == kKeyCount) {
-        if (isOverride && k == "path") continue;
-        return Fail(here() + ": unknown key \"" + k + "\"");
-      }
-      v[key] = &*it;
-    }
+    if (keys.unknown) return Fail(here() + ": unknown key \"" + *keys.unknown + "\"");
+    const json* const* v = keys.v;
     if (instance && v[kName]) {
       if (!v[kName]->is_string()) return Fail(here() + ": \"name\" must be a string");
       // Messages already queued name the object as it was called until now.
@@ -289,7 +310,7 @@ class Builder {
         const std::string& ps = path->get_ref<const std::string&>();
         Transform* t = go.transform().Find(ps);
         if (!t) return Fail(here() + ": override path \"" + ps + "\" names no object");
-        if (!Apply(o, file, t->gameObject(), scope, true, depth, /*isOverride=*/true)) return false;
+        if (!Apply(ScanKeys(o, /*isOverride=*/true), file, t->gameObject(), scope, true, depth)) return false;
       }
     }
     return true;
