@@ -15,6 +15,7 @@
 #include <cstring>
 #include <typeinfo>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ class PoseMemo {
   }
 
  private:
-  static constexpr int kEntries = 509;
+  static constexpr int kEntryBits = 11;
+  static constexpr size_t kEntries = size_t{1} << kEntryBits;
   static constexpr int kMaxDepth = 7;  // levels kept below the root
   // One transform's local values, as last built from.
   struct Level {
@@ -129,7 +131,7 @@ class PoseMemo {
 
   // The entry of t with P checked (and made again where the chain below the root changed).
   Entry& Inner(const engine::Transform& t) {
-    Entry& e = table_[(reinterpret_cast<uintptr_t>(&t) >> 4) % kEntries];
+    Entry& e = table_[(reinterpret_cast<uintptr_t>(&t) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kEntryBits)];
     if (e.leaf == &t && t.ChainUnchangedSince(e.generation)) return e;
     e.generation = engine::Transform::poseGeneration();
     e.worldKept = false;
@@ -535,8 +537,8 @@ View Look(engine::Engine& e, Crowd& crowd, bool fresh = false) {
   v.floorHeight = crowd.floorHeight;
   v.santaZOffset = crowd.santaZOffset;
   static CrowdShape kept;
-  CrowdShape afresh;
-  CrowdShape& shape = fresh ? afresh : kept;
+  std::unique_ptr<CrowdShape> afresh = fresh ? std::make_unique<CrowdShape>() : nullptr;
+  CrowdShape& shape = fresh ? *afresh : kept;
   const Santa* santa = e.FindObjectOfType<Santa>();
   if (fresh) shape.ReadFresh(crowd, santa);
   else shape.Update(crowd, santa);
@@ -613,11 +615,12 @@ struct Road {
     }
   }
   // The segment holding z, or -1: where something met when the crowd's origin is at z
-  // (the pickup of a gift, a spawner) counts.
+  // (the pickup of a gift, a spawner) counts. Each segment starts where the last ended
+  // and ends above where it starts, so past the first start it is the first that ends
+  // above z.
   int At(float z) const {
-    for (int k = 0; k < count; ++k)
-      if (z >= z0[k] && z < z1[k]) return k;
-    return -1;
+    if (count == 0 || !(z >= z0[0] && z < z1[count - 1])) return -1;
+    return static_cast<int>(std::upper_bound(z1, z1 + count, z) - z1);
   }
   // Something met while the crowd's origin runs from za to zb (an obstacle's length).
   void AddOver(float za, float zb, int lane, int floor, float amount) {
@@ -630,71 +633,105 @@ enum Kind { kGift = 1, kBomb, kSpawner, kBaskets, kBoxes, kGate, kCart, kArea };
 
 using Watched = Bot::Watched;
 
+// A watched collider's world bounds (WorldBox's), kept in its entry while its pose
+// chain is unchanged and its own values are the same.
+Box BoxOf(Watched& w) {
+  const engine::Collider* c = w.collider;
+  const Vector3 half = HalfExtents(c);
+  if (w.boxStamp != 0 && c->transform().ChainUnchangedSince(w.boxStamp) && SameBits(w.boxCenter, c->center) &&
+      SameBits(w.boxHalf, half)) {
+    Box b;
+    b.min = w.boxMin;
+    b.max = w.boxMax;
+    b.valid = true;
+    return b;
+  }
+  const Box b = WorldBox(c);
+  w.boxStamp = engine::Transform::poseGeneration();
+  w.boxCenter = c->center;
+  w.boxHalf = half;
+  w.boxMin = b.min;
+  w.boxMax = b.max;
+  return b;
+}
+
 class Rater {
  public:
   Rater(const View& v, Road& road, std::map<const Cart*, float>& cartStart)
       : v_(v), road_(road), cartStart_(cartStart) {
-    // Santa's volumes over every lane and seat floor, the same sums for every item.
-    for (int l = 0; l < 3; ++l)
-      for (int f = 0; f < 2; ++f) {
-        const float x = v.LaneX(l), y = v.seatY[f];
-        for (int i = 0; i < v.santaVolumeCount; ++i) {
-          const Span& s = v.santaVolumes[i];
-          santa_[l][f][i] = {x + s.x0, x + s.x1, y + s.y0, y + s.y1, true};
-        }
+    // Santa's volumes across every lane and up from every seat floor, the same sums
+    // for every item.
+    for (int i = 0; i < v.santaVolumeCount; ++i) {
+      const Span& s = v.santaVolumes[i];
+      for (int l = 0; l < 3; ++l) {
+        const float x = v.LaneX(l);
+        santaX_[l][i][0] = x + s.x0;
+        santaX_[l][i][1] = x + s.x1;
       }
+      for (int f = 0; f < 2; ++f) {
+        const float y = v.seatY[f];
+        santaY_[f][i][0] = y + s.y0;
+        santaY_[f][i][1] = y + s.y1;
+      }
+    }
   }
 
-  void Rate(const std::vector<Watched>& watched) {
-    for (const Watched& w : watched) {
+  void Rate(std::vector<Watched>& watched) {
+    for (Watched& w : watched) {
       // Road objects stay where they were placed; far ones are not looked at closely.
       if (w.z < v_.crowdZ - 16.0f || w.z > v_.crowdZ + kHorizon + 16.0f) continue;
       if (!w.collider->IsLive()) continue;
-      if (v_.viewDistance < kHorizon + 16.0f && WorldBox(w.collider).min.z > v_.crowdZ + v_.viewDistance) continue;
+      const Box b = BoxOf(w);
+      if (v_.viewDistance < kHorizon + 16.0f && b.min.z > v_.crowdZ + v_.viewDistance) continue;
       switch (w.kind) {
-        case kGift: Pickable(*w.collider, kGiftValue); break;
-        case kBomb: Pickable(*w.collider, kBombValue); break;
-        case kSpawner: Spawn(*static_cast<const Spawner*>(w.owner)); break;
-        case kBaskets: Obstacle(*w.collider, static_cast<const Baskets*>(w.owner)->health, nullptr); break;
-        case kBoxes: Obstacle(*w.collider, static_cast<const Boxes*>(w.owner)->health, nullptr); break;
-        case kGate: Obstacle(*w.collider, static_cast<const Gate*>(w.owner)->health, nullptr); break;
+        case kGift: Pickable(b, kGiftValue); break;
+        case kBomb: Pickable(b, kBombValue); break;
+        case kSpawner: {
+          const Spawner& s = *static_cast<const Spawner*>(w.owner);
+          Spawn(s, s.spawnerCollider == w.collider ? b : WorldBox(s.spawnerCollider));
+          break;
+        }
+        case kBaskets: Obstacle(b, static_cast<const Baskets*>(w.owner)->health, nullptr); break;
+        case kBoxes: Obstacle(b, static_cast<const Boxes*>(w.owner)->health, nullptr); break;
+        case kGate: Obstacle(b, static_cast<const Gate*>(w.owner)->health, nullptr); break;
         case kCart: {
           const Cart* cart = static_cast<const Cart*>(w.owner);
           if (!cart->_triggered && cart->objectToMove && !cartStart_.count(cart))
             cartStart_[cart] = WorldPosition(*cart->objectToMove).x;
-          Obstacle(*w.collider, cart->health, cart);
+          Obstacle(b, cart->health, cart);
           break;
         }
-        case kArea: Area(*w.collider, *static_cast<const IInteractArea*>(w.owner)); break;
+        case kArea: Area(b, *static_cast<const IInteractArea*>(w.owner)); break;
         default: break;
       }
     }
   }
 
  private:
-  void Pickable(const engine::Collider& c, float value) {
-    const Box b = WorldBox(&c);
+  void Pickable(const Box& b, float value) {
     // Santa rides santaZOffset along the road from the crowd's origin.
     const float at = 0.5f * (b.min.z + b.max.z) - v_.santaZOffset;
     const int k = road_.At(at);
     if (k < 0) return;
     const float w = v_.Weight(at);
+    // Santa, seated over lane l on floor f, touches the item where one of his volumes
+    // overlaps it both across (which only the lane moves) and up (only the floor).
+    bool across[3][3], up[2][3];
+    const int n = v_.santaVolumeCount;
+    for (int i = 0; i < n; ++i) {
+      for (int l = 0; l < 3; ++l) across[l][i] = Overlap1(santaX_[l][i][0], santaX_[l][i][1], b.min.x, b.max.x);
+      for (int f = 0; f < 2; ++f) up[f][i] = Overlap1(santaY_[f][i][0], santaY_[f][i][1], b.min.y, b.max.y);
+    }
     for (int l = 0; l < 3; ++l)
       for (int f = 0; f < 2; ++f)
-        if (SantaTouches(l, f, b)) road_.value[k][l][f] += value * w;
+        for (int i = 0; i < n; ++i)
+          if (across[l][i] && up[f][i]) {
+            road_.value[k][l][f] += value * w;
+            break;
+          }
   }
 
-  // Would Santa, seated over lane `lane` on floor `floor`, touch a volume with these x/y bounds?
-  bool SantaTouches(int lane, int floor, const Box& item) const {
-    for (int i = 0; i < v_.santaVolumeCount; ++i) {
-      const Span& s = santa_[lane][floor][i];
-      if (Overlap1(s.x0, s.x1, item.min.x, item.max.x) && Overlap1(s.y0, s.y1, item.min.y, item.max.y)) return true;
-    }
-    return false;
-  }
-
-  void Spawn(const Spawner& s) {
-    const Box b = WorldBox(s.spawnerCollider);
+  void Spawn(const Spawner& s, const Box& b) {
     const int gain = std::min(static_cast<int>(s.childrenToSpawn.size()), std::max(0, v_.freePoints));
     const float at = b.min.z - v_.trigger.max.z;
     const int k = road_.At(at);
@@ -741,8 +778,7 @@ class Rater {
     }
   }
 
-  void Obstacle(const engine::Collider& c, int health, const Cart* cart) {
-    const Box hit = WorldBox(&c);
+  void Obstacle(const Box& hit, int health, const Cart* cart) {
     float x0 = hit.min.x, x1 = hit.max.x;
     if (cart) CartSweep(*cart, hit, x0, x1);
     const float w = std::max(0.5f, v_.Weight(hit.min.z));
@@ -756,8 +792,7 @@ class Rater {
 
   // Road areas (dividers, shelves) refuse lane changes toward their side while the
   // crowd's trigger overlaps them.
-  void Area(const engine::Collider& c, const IInteractArea& area) {
-    const Box b = WorldBox(&c);
+  void Area(const Box& b, const IInteractArea& area) {
     const float ax = area.XPosition();
     for (int k = 1; k < road_.count; ++k) {
       const float z = road_.z0[k];
@@ -774,12 +809,14 @@ class Rater {
   const View& v_;
   Road& road_;
   std::map<const Cart*, float>& cartStart_;
-  Span santa_[3][2][3] = {};
+  float santaX_[3][3][2] = {};  // [lane][volume]: x0, x1
+  float santaY_[2][3][2] = {};  // [floor][volume]: y0, y1
 };
 
 template <class T>
 void WatchAll(engine::Engine& e, int kind, std::vector<Watched>& out, engine::Collider* T::*field) {
-  std::vector<T*> all;
+  static std::vector<T*> all;  // kept for its room
+  all.clear();
   e.FindObjectsOfType(all);
   for (T* t : all) {
     const engine::Collider* c = t->*field;
@@ -799,7 +836,8 @@ void Bot::Gather(Game& game) {
   WatchAll<Boxes>(e, kBoxes, watched_, &Boxes::hitCollider);
   WatchAll<Gate>(e, kGate, watched_, &Gate::hitCollider);
   WatchAll<Cart>(e, kCart, watched_, &Cart::hitCollider);
-  std::vector<engine::Collider*> colliders;
+  static std::vector<engine::Collider*> colliders;  // kept for its room
+  colliders.clear();
   e.FindObjectsOfType(colliders);
   for (engine::Collider* c : colliders) {
     if (!c->CompareTag("InteractArea")) continue;
@@ -929,19 +967,21 @@ void Bot::Play(Game& game) {
       for (int pf = 0; pf < 2; ++pf) {
         const float prev = best[k - 1][pl][pf];
         if (prev == kNone) continue;
-        const int l0 = pl > 0 ? pl - 1 : 0, l1 = pl < 2 ? pl + 1 : 2;
-        for (int l = l0; l <= l1; ++l) {
-          if (l != pl && !laneOpen[pl][l < pl ? 0 : 1]) continue;
+        // floorOpen[1] is the way up (to floor 1 from 0), floorOpen[0] the way down.
+        const bool floorMove = floorOpen[pf == 0];
+        auto relax = [&](int l, int dl) {
           for (int f = 0; f < 2; ++f) {
-            // floorOpen[1] is the way up (f above pf), floorOpen[0] the way down.
-            if (f != pf && !floorOpen[f > pf]) continue;
-            const float total = prev - cost[l != pl][f != pf] + road.value[k][l][f];
+            if (f != pf && !floorMove) continue;
+            const float total = prev - cost[dl][f != pf] + road.value[k][l][f];
             if (total > best[k][l][f]) {
               best[k][l][f] = total;
               from[k][l][f] = pl * 2 + pf;
             }
           }
-        }
+        };
+        if (pl > 0 && laneOpen[pl][0]) relax(pl - 1, 1);
+        relax(pl, 0);
+        if (pl < 2 && laneOpen[pl][1]) relax(pl + 1, 1);
       }
   }
   // Walk the best plan back to its first step.
@@ -981,9 +1021,9 @@ std::vector<float> Bot::Reading(Game& game, bool fresh) {
     out.insert(out.end(), {s.x0, s.x1, s.y0, s.y1});
   }
   // The watched objects the rating would look at now.
-  for (const Watched& w : watched_)
+  for (Watched& w : watched_)
     if (w.z >= v.crowdZ - 16.0f && w.z <= v.crowdZ + kHorizon + 16.0f)
-      put(fresh ? FreshBox(w.collider) : WorldBox(w.collider));
+      put(fresh ? FreshBox(w.collider) : BoxOf(w));
   return out;
 }
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <vector>
 
 #include "app/core/Game.h"
+#include "platform/Math.h"
 
 class Cart;
 class Crowd;
@@ -40,6 +42,10 @@ class Bot {
     const void* owner = nullptr;                 // the component behind it
     int kind = 0;
     float z = 0;                                 // world z when gathered
+    // The collider's world bounds as last worked out, from these own values, while its
+    // pose chain is unchanged since boxStamp (0: not yet).
+    uint64_t boxStamp = 0;
+    engine::Vector3 boxCenter{0}, boxHalf{0}, boxMin{0}, boxMax{0};
   };
 
  protected:
