@@ -80,6 +80,7 @@ struct Rigidbody::Impl {
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&owner);
     applied = false;
+    NoteIdle();
     ApplySettings();
   }
 
@@ -124,6 +125,7 @@ struct Rigidbody::Impl {
       appliedGravity = owner.useGravity;
       applied = true;
       if (wasIn && !owner.isKinematic) AddToWorld(false);
+      NoteIdle();
     }
     if (appliedDrag != owner.drag || appliedAngularDrag != owner.angularDrag) {
       // Bullet's damping d keeps (1 - d)^t of the speed; drag k keeps about e^(-k t).
@@ -159,13 +161,18 @@ struct Rigidbody::Impl {
     body->activate(true);
     inWorld = true;
     ++world->simulated;
+    NoteIdle();
   }
   void RemoveFromWorld() {
     if (!inWorld) return;
     world->Dynamics().removeRigidBody(body.get());
     inWorld = false;
     --world->simulated;
+    NoteIdle();
   }
+  // Kinematic and out of Bullet with its settings applied: a step has nothing to do
+  // for it while it stays kinematic.
+  void NoteIdle() { idle = !inWorld && applied && appliedKinematic; }
   // Joins or leaves the simulation as the object is activated or deactivated, or the
   // body turns dynamic or kinematic. Kinematic bodies touch nothing in Bullet, so they
   // stay out of its world and simply are where their transform is.
@@ -213,6 +220,7 @@ struct Rigidbody::Impl {
   bool inWorld = false;
   bool applied = false;
   bool appliedKinematic = true;
+  bool idle = false;  // see NoteIdle
   bool appliedGravity = true;
   float appliedMass = 1;
   float appliedDrag = -1;
@@ -248,7 +256,7 @@ void PhysicsWorld::Impl::StepBodies(float dt) {
   for (Rigidbody::Impl* b : bodies) {
     // Most bodies are kinematic and stay out of Bullet: settings written while kinematic
     // are applied when the body turns dynamic, so there is nothing to do until then.
-    if (!b->inWorld && b->applied && b->appliedKinematic && b->owner.isKinematic) continue;
+    if (b->idle && b->owner.isKinematic) continue;
     b->Reconcile();
     b->BeforeStep();
   }
@@ -287,6 +295,7 @@ void Rigidbody::RefreshShape() {
   impl_->BuildShape();
   impl_->body->setCollisionShape(impl_->Shape());
   impl_->applied = false;
+  impl_->NoteIdle();
   impl_->ApplySettings();
   if (wasIn) impl_->AddToWorld(false);
 }

@@ -28,6 +28,14 @@ constexpr uint32_t kOneBits = 0x3f800000u;  // 1.0f, its only encoding
 constexpr float kLongZ = 8;
 constexpr float kNoReach = -std::numeric_limits<float>::infinity();
 
+// Bit for bit, so a changed sign of zero or a NaN counts as a change.
+bool SameBits(const Vector3& a, const Vector3& b) {
+  uint64_t axy, bxy;
+  std::memcpy(&axy, &a, sizeof axy);  // x and y
+  std::memcpy(&bxy, &b, sizeof bxy);
+  return ((axy ^ bxy) | (Bits(a.z) ^ Bits(b.z))) == 0;
+}
+
 // Exactly (1, 1, 1).
 bool UnitScale(const Vector3& s) {
   return ((Bits(s.x) ^ kOneBits) | (Bits(s.y) ^ kOneBits) | (Bits(s.z) ^ kOneBits)) == 0;
@@ -205,8 +213,9 @@ void PhysicsWorld::Impl::Leave(int slot) {
 
 void PhysicsWorld::Impl::Purge(int slot) {
   ColliderEntry& e = entries[slot];
-  // Its pairs are gone from the list: the next step tests them again.
-  e.purged = true;
+  // Its pairs are gone from the list: the next step tests them again, as for one
+  // that was not live.
+  e.live = false;
   const uint32_t serial = e.serial;
   auto involves = [serial](const Pair& p) {
     return static_cast<uint32_t>(p.key >> 32) == serial || static_cast<uint32_t>(p.key) == serial;
@@ -281,11 +290,8 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
 
 bool PhysicsWorld::Impl::ShapeUnchanged(const ColliderEntry& e) const {
   const Collider& c = *e.collider;
-  // Bitwise, so a changed sign of zero or a NaN derives again too.
-  return e.shapeGeneration != 0 && std::memcmp(&e.shapeCenter, &c.center, sizeof(Vector3)) == 0 &&
-         std::memcmp(&e.shapeSize, e.size, sizeof(Vector3)) == 0 &&
-         std::memcmp(&e.shapeRadius, e.radius, sizeof(float)) == 0 &&
-         e.transform->ChainUnchangedSince(e.shapeGeneration);
+  return e.shapeGeneration != 0 && SameBits(e.shapeCenter, c.center) && SameBits(e.shapeSize, *e.size) &&
+         Bits(e.shapeRadius) == Bits(*e.radius) && e.transform->ChainUnchangedSince(e.shapeGeneration);
 }
 
 void PhysicsWorld::Impl::DeriveShape(ColliderEntry& e) {
@@ -335,33 +341,31 @@ void PhysicsWorld::Impl::StepContacts() {
   // Indices in `order` of the first and last volume derived again.
   size_t firstMoved = std::numeric_limits<size_t>::max(), lastMoved = 0;
   bool lengthChanged = false;  // a volume in `order` became long or short
+  const uint64_t bodyGeneration = sBodyGeneration;
   for (int s : candidates) {
     ColliderEntry& e = entries[s];
     if (!e.collider->IsLive()) {
       e.live = false;
       e.candidate = false;
-      e.purged = false;
       continue;
     }
     // Alive but with a shape that cannot be placed stays: the shape may mend itself.
     candidates[kept++] = s;
-    // Settled: live at the last step (so in `order`), its pairs kept, its body and
-    // volume as they were.
-    if (e.live && !e.purged && e.bodyGeneration == sBodyGeneration && ShapeUnchanged(e)) {
+    // Settled: live at the last step (so in `order`) with its pairs kept, its body
+    // and volume as they were.
+    if (e.live && e.bodyGeneration == bodyGeneration && ShapeUnchanged(e)) {
       ++liveInOrder;
       continue;
     }
     const bool wasLive = e.live;
-    const bool purged = e.purged;
-    e.purged = false;
     const bool derived = !ShapeUnchanged(e);
     const bool wasLong = e.isLong;
     if (derived) DeriveShape(e);
     bool changed = derived;
-    if (derived || e.bodyGeneration != sBodyGeneration) {
+    if (derived || e.bodyGeneration != bodyGeneration) {
       Rigidbody* was = e.body;
       e.body = FindBody(e);
-      e.bodyGeneration = sBodyGeneration;
+      e.bodyGeneration = bodyGeneration;
       changed = changed || e.body != was;
     }
     e.live = e.shapeOk;
@@ -379,7 +383,7 @@ void PhysicsWorld::Impl::StepContacts() {
         lengthChanged = lengthChanged || e.isLong != wasLong;
       }
     }
-    if (!wasLive || purged || changed) {
+    if (!wasLive || changed) {
       e.freshStamp = stamp;
       fresh.push_back(s);
     }
@@ -407,8 +411,9 @@ void PhysicsWorld::Impl::StepContacts() {
     const size_t p = static_cast<size_t>(f.pos);
     const float lo = f.shape.lo.z, hi = f.shape.hi.z;
     for (size_t j = p + 1; j < n && !(orderLo[j] > hi); ++j) TestPair(fresh[k], order[j]);
-    const auto reach = std::lower_bound(maxHiZ.begin(), maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
-    for (size_t i = std::max(walked, static_cast<size_t>(reach - maxHiZ.begin())); i < p; ++i) {
+    const auto reach = std::lower_bound(maxHiZ.begin() + static_cast<ptrdiff_t>(std::min(walked, p)),
+                                        maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
+    for (size_t i = static_cast<size_t>(reach - maxHiZ.begin()); i < p; ++i) {
       const float reachZ = orderHi[i];  // kNoReach for long ones
       for (size_t m = k; m < nf && !(entries[fresh[m]].shape.lo.z > reachZ); ++m) TestPair(order[i], fresh[m]);
     }
@@ -538,7 +543,7 @@ void PhysicsWorld::Impl::SortOrder(size_t from, size_t last) {
   float reach = touchedFrom > 0 ? maxHiZ[touchedFrom - 1] : kNoReach;
   for (size_t k = touchedFrom; k < n; ++k) {
     reach = std::max(reach, orderHi[k]);
-    if (k > touchedTo && std::memcmp(&reach, &maxHiZ[k], sizeof(float)) == 0) break;
+    if (k > touchedTo && Bits(reach) == Bits(maxHiZ[k])) break;
     maxHiZ[k] = reach;
   }
 }

@@ -63,9 +63,10 @@ struct ColliderEntry {
   const float* radius = &kNoRadius;
   uint32_t serial = 0;  // join order; 0 = free slot
   uint32_t freshStamp = 0;  // step at which its pairs were tested again (see StepContacts)
-  bool live = false;  // at the last step
+  // At the last step; cleared when its pairs are dropped (see Purge), which makes
+  // it fresh at the next one.
+  bool live = false;
   bool candidate = false;  // in `candidates`
-  bool purged = false;  // its pairs were dropped since the last step
   // The slot, whoever holds it, is in `order` at `pos`: kept when the entry is reset,
   // as the list goes by slot.
   bool inOrder = false;
