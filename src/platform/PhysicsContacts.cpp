@@ -93,6 +93,11 @@ bool OverlapAlignedBoxes(const WorldShape& a, const WorldShape& b) {
   auto absR = [](int i, int j) { return i == j ? kDiag : kEps; };
   const Vector3 d = b.c - a.c;
   const float t[3] = {d.x, d.y, d.z};
+  // Every test below compares some |t[k]| with a sum of non-negative products that
+  // holds a.e[k] and b.e[k] times at least 1, so it is no less than a.e[k] + b.e[k]
+  // (rounding keeps order): within those on all three axes, no axis separates.
+  if (std::fabs(t[0]) <= a.e[0] + b.e[0] && std::fabs(t[1]) <= a.e[1] + b.e[1] && std::fabs(t[2]) <= a.e[2] + b.e[2])
+    return true;
   for (int i = 0; i < 3; ++i) {
     float rb = b.e[0] * absR(i, 0) + b.e[1] * absR(i, 1) + b.e[2] * absR(i, 2);
     if (std::fabs(t[i]) > a.e[i] + rb) return false;
