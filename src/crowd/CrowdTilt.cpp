@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "crowd/Crowd.h"
 #include "crowd/CrowdFormation.h"
@@ -21,12 +22,21 @@ engine::Quaternion RotateTowards(engine::Quaternion from, engine::Quaternion to,
   return glm::slerp(from, to, maxDegrees / angle);
 }
 
-void TiltFloor(engine::Transform* floor, engine::Quaternion target, float step) {
-  if (!floor) return;
-  engine::Quaternion current = engine::FromEuler(floor->localEulerAngles());
-  floor->SetLocalRotation(RotateTowards(current, target, step));
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
+
+void CrowdTilt::TiltFloor(engine::Transform* floor, engine::Quaternion target, float step, Turn& last) {
+  if (!floor) return;
+  const engine::Quaternion from = floor->localRotation();
+  if (!last.valid || !SameBits(last.from, from) || !SameBits(last.to, target) || !SameBits(last.step, step)) {
+    engine::Quaternion current = engine::FromEuler(floor->localEulerAngles());
+    last = Turn{true, from, target, RotateTowards(current, target, step), step};
+  }
+  floor->SetLocalRotation(last.result);
+}
 
 void CrowdTilt::TiltFloors(float currentX) {
   const float dx = currentX - _lastXPosition;
@@ -34,10 +44,14 @@ void CrowdTilt::TiltFloors(float currentX) {
   if (dx > kLeanThreshold) roll = _crowd->AngleRotateTo();
   else if (dx < -kLeanThreshold) roll = -_crowd->AngleRotateTo();
   const float step = _crowd->AngleRotateSpeed() * engine::Eng().time.deltaTime * 10.0f;
-  const engine::Quaternion target = engine::FromEuler(engine::Vector3(0, 0, roll));
+  if (!_targetValid || !SameBits(_targetRoll, roll)) {
+    _target = engine::FromEuler(engine::Vector3(0, 0, roll));
+    _targetRoll = roll;
+    _targetValid = true;
+  }
   if (CrowdFormation* formation = _crowd->Formation()) {
-    TiltFloor(formation->SecondFloor(), target, step);
-    TiltFloor(formation->ThirdFloor(), target, step);
+    TiltFloor(formation->SecondFloor(), _target, step, _turns[0]);
+    TiltFloor(formation->ThirdFloor(), _target, step, _turns[1]);
   }
   _lastXPosition = currentX;
 }

@@ -69,10 +69,10 @@ const Animator::Param* Animator::FindParam(int id) const {
 }
 
 void Animator::Store(Param& p, float value, bool isTrigger) {
-  setTriggers_ -= p.isTrigger && p.value != 0;
+  if (p.isTrigger && p.value != 0) --setTriggers_;
   p.value = value;
   p.isTrigger = isTrigger;
-  setTriggers_ += p.isTrigger && p.value != 0;
+  if (isTrigger && value != 0) ++setTriggers_;
 }
 
 void Animator::SetTrigger(int id) {

@@ -35,7 +35,7 @@ void Transform::SetLocalEulerAngles(Vector3 d) {
   Touch();
 }
 
-Matrix4 Transform::LocalMatrix() const {
+Matrix4 Transform::ComputeLocalMatrix() const {
   Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_);
   m *= glm::mat4_cast(localRotation_);
   m = glm::scale(m, localScale_);
@@ -45,7 +45,7 @@ Matrix4 Transform::LocalMatrix() const {
 const Matrix4& Transform::CachedLocalMatrix() const {
   // Every change of a local value or of the parent takes a fresh stamp.
   if (localCacheStamp_ != poseStamp_) {
-    localCache_ = LocalMatrix();
+    localCache_ = ComputeLocalMatrix();
     localCacheStamp_ = poseStamp_;
   }
   return localCache_;
@@ -206,8 +206,6 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 // ---------- Component ----------
-
-Transform& Component::transform() const { return go_->transform(); }
 
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;

@@ -54,7 +54,8 @@ class Transform {
   // World scale as the product of the local scales (exact without skew).
   Vector3 lossyScale() const;
 
-  Matrix4 LocalMatrix() const;
+  // translate * rotate * scale of the local values (kept while they stay).
+  Matrix4 LocalMatrix() const { return CachedLocalMatrix(); }
   Matrix4 LocalToWorld() const;
   Matrix4 WorldToLocal() const;
   Vector3 TransformPoint(Vector3 local) const;
@@ -104,8 +105,9 @@ class Transform {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   uint64_t poseStamp_ = ++sPoseGeneration;
-  // LocalMatrix for the pose stamped localCacheStamp_ (0: never derived).
+  Matrix4 ComputeLocalMatrix() const;
   const Matrix4& CachedLocalMatrix() const;
+  // LocalMatrix for the pose stamped localCacheStamp_ (0: never derived).
   mutable Matrix4 localCache_{1.0f};
   mutable uint64_t localCacheStamp_ = 0;
   // LocalToWorld as last derived, valid while the chain is unchanged since its stamp
@@ -249,6 +251,8 @@ class GameObject {
   friend struct BodyOwnerAccess;
   Rigidbody* bodyOwner_ = nullptr;
 };
+
+inline Transform& Component::transform() const { return go_->transform(); }
 
 inline bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && go_ && go_->activeInHierarchy();

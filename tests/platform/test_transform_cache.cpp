@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "support/SceneFixture.h"
 
@@ -11,10 +12,17 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
+// translate * rotate * scale, made afresh from the local values.
+Matrix4 FreshLocalMatrix(const Transform& t) {
+  Matrix4 m = glm::translate(Matrix4(1.0f), t.localPosition());
+  m *= glm::mat4_cast(t.localRotation());
+  return glm::scale(m, t.localScale());
+}
+
 // The leaf-first product of freshly made local matrices: what a cache must equal.
 Matrix4 FreshLocalToWorld(const Transform& t) {
-  Matrix4 m = t.LocalMatrix();
-  for (const Transform* p = t.parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+  Matrix4 m = FreshLocalMatrix(t);
+  for (const Transform* p = t.parent(); p; p = p->parent()) m = FreshLocalMatrix(*p) * m;
   return m;
 }
 
@@ -66,6 +74,7 @@ TEST_F(TransformCacheTest, EveryChangeReachesTheWorldMatrixBelowIt) {
     for (const Transform* t : chain) (void)t->LocalToWorld();
     s.change();
     for (const Transform* t : chain) {
+      EXPECT_TRUE(SameBits(t->LocalMatrix(), FreshLocalMatrix(*t))) << s.what << ": " << t->gameObject().name();
       EXPECT_TRUE(SameBits(t->LocalToWorld(), FreshLocalToWorld(*t)))
           << s.what << ": " << t->gameObject().name();
       // Asked twice, the kept value stays the fresh one.
