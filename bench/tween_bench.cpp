@@ -149,6 +149,34 @@ void BM_OursSequenceChurn(benchmark::State& state) {
   Finish(state, "ours churn", kObjects / 10 * 4, CountAllocations(step));
 }
 
+// What most of a level's frames spend their tween time on: every gift and bomb on a
+// shelf bobs (a yoyo of its model's local y) and turns (a full turn about y, restarted),
+// each a sequence of one tween, as StartIdleBounce and StartIdleRotation make them.
+void BM_OursIdleLoops(benchmark::State& state) {
+  World w;
+  constexpr int kItems = 1000;
+  std::vector<Sequence> loops;
+  for (int i = 0; i < kItems; ++i) {
+    GameObject* item = w.engine->CreateObject("item");
+    GameObject* model = w.engine->CreateObject("Model", &item->transform());
+    Transform& t = model->transform();
+    const float duration = 1.0f + 0.003f * (i % 97);
+    Sequence bob = tw::NewSequence();
+    bob.Append(tw::MoveLocalY(t, t.localPosition().y + 0.2f, duration))
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetLink(item);
+    Sequence turn = tw::NewSequence();
+    turn.Append(tw::RotateLocal(t, Vector3(0, 360, 0), 2 * duration, RotateMode::FastBeyond360))
+        .SetLoops(-1, LoopType::Restart)
+        .SetLink(item);
+    loops.push_back(bob);
+    loops.push_back(turn);
+  }
+  w.tweens().Update(kFrame, kFrame);
+  for (auto _ : state) w.tweens().Update(kFrame, kFrame);
+  Finish(state, "ours idle loops", 2 * kItems, CountAllocations([&] { w.tweens().Update(kFrame, kFrame); }));
+}
+
 void BM_TweenyFloat(benchmark::State& state) {
   std::vector<float> sink(kFloatTweens);
   std::vector<tweeny::tween<float>> tweens;
@@ -182,6 +210,7 @@ void BM_TweenyFloat(benchmark::State& state) {
 BENCHMARK(BM_OursFloat)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_OursSequences)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_OursSequenceChurn)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_OursIdleLoops)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_TweenyFloat)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 // Records ns per tween of each benchmark (the best repetition) while printing as usual.

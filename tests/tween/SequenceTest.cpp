@@ -1,5 +1,6 @@
 // Sequences in frames of 1/60 s: placement (append, join, insert, intervals), callback
-// order, zero-length sequences, loops with callbacks inside, delays, time scale.
+// order, zero-length sequences, loops with callbacks inside, delays, time scale, and
+// changes to a sequence that is already running.
 #include <string>
 #include <vector>
 
@@ -316,3 +317,43 @@ TEST_F(SequenceTest, AppendToADeadSequenceDoesNotPlayTheTweenLoose) {
 }
 
 }  // namespace
+
+// A sequence of one move, running for a while (the frame loop's short path), then
+// changed: the change shows from the next frame on.
+struct LaterChangeCase {
+  const char* name;
+  void (*change)(Sequence& s, Tween& move, Transform& model, int& updates);
+  int frames;  // run after the change
+  float x, y;  // the model's local position then
+  int updates;
+};
+
+const LaterChangeCase kLaterChanges[] = {
+    {"ChildUpdateCallback", [](Sequence&, Tween& m, Transform&, int& n) { m.OnUpdate([&n] { ++n; }); }, 15, 0,
+     0.5f, 15},
+    // At half the timeline, InQuad has covered a quarter of it.
+    {"TimelineEase", [](Sequence& s, Tween&, Transform&, int&) { s.SetEase(Ease::InQuad); }, 15, 0, 0.25f, 0},
+    {"AppendedMove",
+     [](Sequence& s, Tween&, Transform& t, int&) { s.Append(tw::MoveLocalX(t, 2, 0.25f).SetEase(Ease::Linear)); },
+     61, 2, 1, 0},
+    {"ChildKilled", [](Sequence&, Tween& m, Transform&, int&) { m.Kill(); }, 15, 0, 0.25f, 0},
+};
+
+TEST_F(SequenceTest, RunningLoneMoveFollowsLaterChanges) {
+  for (const LaterChangeCase& c : kLaterChanges) {
+    SCOPED_TRACE(c.name);
+    Transform& model = Obj("Model");
+    Tween move = tw::MoveLocalY(model, 1, 1).SetEase(Ease::Linear);
+    Sequence s = tw::NewSequence();
+    s.Append(move);
+    Run(15);
+    EXPECT_NEAR(model.localPosition().y, 0.25f, 1e-4f);
+    int updates = 0;
+    c.change(s, move, model, updates);
+    Run(c.frames);
+    EXPECT_NEAR(model.localPosition().x, c.x, 1e-4f);
+    EXPECT_NEAR(model.localPosition().y, c.y, 1e-4f);
+    EXPECT_EQ(updates, c.updates);
+    s.Kill();
+  }
+}

@@ -68,6 +68,17 @@ using detail::TweenSlot;
   return true;
 }
 
+namespace {
+// Whether RenderPlain may stand for RenderEntries now: the lone child is alive, plain,
+// has its start values, and is not done with this forward pass.
+[[gnu::always_inline]] inline bool PlainNow(const SequenceSlot& q, bool back) {
+  if (!q.single) return false;
+  const SeqEntry& e = q.entries[0];
+  const TweenSlot& c = *e.tween;
+  return c.gen == e.gen && c.plain && c.captured && (back || !c.seqDone);
+}
+}  // namespace
+
 // RenderEntries and ChildGoto for a single plain child: with no delay, no loops and no
 // callback before its end, what is left is its progress and its one write.
 [[gnu::always_inline]] inline bool TweenEngine::RenderPlain(SequenceSlot& q, double te, bool back,
@@ -81,8 +92,7 @@ using detail::TweenSlot;
     c.seqLocal = cl;
     // LoopProgress of one loop; cl - delay is cl itself, for cl >= 0 past a zero delay.
     // p is in [-0, 1] (or NaN): EaseValue's clamp leaves it as it is.
-    const double dur = c.duration;
-    const float p = cl >= dur - kTimeEps ? 1.0f : static_cast<float>(cl * c.invDuration);
+    const float p = cl >= c.loopEnd ? 1.0f : static_cast<float>(cl * c.invDuration);
     if (c.plain == detail::kPlainApply) {
       detail::Apply(c, p);
     } else {
@@ -103,7 +113,7 @@ using detail::TweenSlot;
       }
     }
   }
-  if (!back && cl >= c.seqSpan - kTimeEps) {
+  if (!back && cl >= c.seqEnd) {
     c.seqDone = true;
     if (c.onComplete) {
       c.onComplete();
@@ -119,7 +129,7 @@ using detail::TweenSlot;
 // refreshed after each general step; building the sequence or easing it clears it.
 namespace {
 bool LeanShape(const SequenceSlot& q) {
-  return q.started && !(q.delayLeft > 0) && q.ease == Ease::Linear && q.duration > kTimeEps;
+  return q.started && !(q.delayLeft > 0) && !q.complete && q.ease == Ease::Linear && q.duration > kTimeEps;
 }
 }  // namespace
 
@@ -135,13 +145,7 @@ bool LeanShape(const SequenceSlot& q) {
   q.pos = pos;
   const bool back = q.backward;
   const double te = back ? d - pos : pos;
-  bool plain = false;
-  if (q.single) {
-    const SeqEntry& e = q.entries[0];
-    const TweenSlot& c = *e.tween;
-    plain = c.gen == e.gen && c.plain && c.captured && (back || !c.seqDone);
-  }
-  if (!(plain ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen))) return true;
+  if (!(PlainNow(q, back) ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen))) return true;
   if (q.onUpdate) q.onUpdate();
   return true;
 }
@@ -152,9 +156,10 @@ void TweenEngine::StepSequences(const double dts[2]) {
   const size_t n = activeSequences_.size();
   for (size_t i = 0; i < n; ++i) {
     SequenceSlot* q = activeSequences_[i];
-    if (!q || q->complete) continue;
+    if (!q) continue;
     const double dt = dts[q->ignoreTimeScale];
     if (StepInsidePass(*q, dt)) continue;
+    if (q->complete) continue;
     StepSequence(q->index, dt);
     // A slot killed meanwhile comes back only through CreateSequence, which clears it.
     q->lean = LeanShape(*q);
@@ -231,7 +236,7 @@ bool TweenEngine::RenderSequence(uint32_t s, double pos) {
   double te = back ? d - pos : pos;
   if (q.ease != Ease::Linear && d > kTimeEps)
     te = d * detail::EaseValue(q.ease, static_cast<float>(te / d));
-  return RenderEntries(q, te, back, gen);
+  return PlainNow(q, back) ? RenderPlain(q, te, back, gen) : RenderEntries(q, te, back, gen);
 }
 
 void TweenEngine::CompleteSequence(uint32_t s) {

@@ -306,6 +306,8 @@ void TweenEngine::Add(Sequence sh, Tween th, Place where, double at) {
   t->FixDuration();
   int loops = t->loops < 1 ? 1 : t->loops;
   t->seqSpan = static_cast<double>(t->delay) + static_cast<double>(t->duration) * loops;
+  t->seqEnd = t->seqSpan - detail::kTimeEps;
+  t->loopEnd = static_cast<double>(t->duration) - detail::kTimeEps;
   double start = where == Place::Append ? q->duration : (where == Place::Join ? q->anchor : at);
   if (start < 0) start = 0;
   if (where != Place::Join) q->anchor = start;

@@ -64,6 +64,9 @@ struct alignas(64) TweenSlot {
   double delayLeft = 0;
   double seqLocal = -1; // inside a sequence: last local time applied this pass
   double seqSpan = 0;   // inside a sequence: delay + duration * loops, fixed when placed
+  // Placed in a sequence, the frame loop's two thresholds: seqSpan - kTimeEps, and
+  // duration - kTimeEps (where one loop ends).
+  double seqEnd = 0, loopEnd = 0;
   uint32_t owner = kNoSlot;      // owning sequence slot
   uint32_t activePos = kNoSlot;  // index in the active list
   uint32_t index = 0;            // this slot's number
@@ -91,7 +94,7 @@ struct SequenceSlot {
   uint32_t gen = 1;
   bool alive = false;
   bool single = false;    // one entry, and it is a tween (not a callback)
-  bool lean = false;      // started, past its delay, linear, of some length (see StepInsidePass)
+  bool lean = false;      // started, past its delay, not complete, linear, of some length
   bool started = false;
   bool complete = false;
   bool ignoreTimeScale = false;
