@@ -264,9 +264,9 @@ Span AcrossUp(const Box& b) { return {b.min.x, b.max.x, b.min.y, b.max.y, b.vali
 // and heights of its children, Santa's volumes around him and the seat floors' heights.
 // The crowd runs on every frame, but the x and y rows of a world matrix R * P take only
 // the x and y rows of R (the root's local matrix) besides P (the product below it), so
-// all of these stay exact while the root's x and y rows and every transform they came
-// through below the root keep their parent and local values. One walk over those
-// transforms checks that, instead of a pose chain a volume.
+// each read stays exact while the root's x and y rows and every transform it came
+// through below the root keep their local values. One walk over those transforms each
+// plan finds the reads that changed; only those are worked out again.
 class CrowdShape {
  public:
   struct ChildRead {
@@ -275,6 +275,7 @@ class CrowdShape {
     Vector3 center{0}, half{0};
     Span span;       // the in-crowd collider's world bounds
     float base = 0;  // the child's world height
+    int boxRead = -1, heightRead = -1;
   };
   std::vector<ChildRead> children;
   Span santaVolumes[3];  // across and up from Santa's origin
@@ -283,26 +284,51 @@ class CrowdShape {
   bool seatKnown[2] = {};
 
   void Update(const Crowd& crowd, const Santa* santa) {
-    if (!Holds(crowd, santa)) Rebuild(crowd, santa);
+    if (!Refresh(crowd, santa)) Rebuild(crowd, santa);
+    Derive();
   }
   // The same reads worked out afresh through every pose chain, keeping nothing.
   void ReadFresh(const Crowd& crowd, const Santa* santa) {
-    santa_ = santa;
-    Read(crowd, FreshBox, [](const engine::Transform& t) { return t.position(); });
+    Enumerate(crowd, santa);
+    for (Read& r : reads_) r.Work(FreshBox, [](const engine::Transform& t) { return t.position(); });
     cacheable_ = false;
+    Derive();
   }
 
  private:
+  // One value read off the scene: a collider's bounds, or a transform's position.
+  struct Read {
+    const engine::Transform* t = nullptr;
+    const engine::Collider* collider = nullptr;  // null for a position
+    Span value;                                  // a position in x0 and y0
+    int firstSnap = 0, levels = 0;               // its walk toward the root
+    const engine::Transform* stop = nullptr;     // where the walk ended
+    int stopSnap = -1;                           // the snap it ended at, if any
+
+    template <class BoxOf, class PositionOf>
+    void Work(BoxOf box, PositionOf position) {
+      if (collider) {
+        value = AcrossUp(box(collider));
+      } else {
+        const Vector3 p = position(*t);
+        value = {p.x, 0, p.y, 0, true};
+      }
+    }
+  };
   struct Snap {
     const engine::Transform* t = nullptr;
     Vector3 position{0}, scale{0};
     engine::Quaternion rotation{1, 0, 0, 0};
-  };
-  // One read transform's walk toward the root: the levels it added, and where it met
-  // the root, a transform walked before, or the top.
-  struct Walk {
-    int levels = 0;
-    const engine::Transform* stop = nullptr;
+    bool stale = false;  // this transform or one above it changed this plan
+    bool Same(const engine::Transform& now) const {
+      return SameBits(now.localPosition(), position) && SameBits(now.localRotation(), rotation) &&
+             SameBits(now.localScale(), scale);
+    }
+    void Take(const engine::Transform& now) {
+      position = now.localPosition();
+      rotation = now.localRotation();
+      scale = now.localScale();
+    }
   };
 
   static const engine::Transform* RootOf(const engine::Transform& t) {
@@ -322,75 +348,24 @@ class CrowdShape {
     if (!f) return nullptr;
     return i == 0 ? f->SecondFloor() : f->ThirdFloor();
   }
-  const engine::Collider* SantaCollider(int i) const {
-    return i == 0 ? santa_->runOnCrowdCollider : i == 1 ? santa_->handLeftCollider : santa_->handRightCollider;
+  static const engine::Collider* SantaCollider(const Santa& s, int i) {
+    return i == 0 ? s.runOnCrowdCollider : i == 1 ? s.handLeftCollider : s.handRightCollider;
+  }
+  int AddRead(const engine::Transform& t, const engine::Collider* collider) {
+    Read r;
+    r.t = &t;
+    r.collider = collider;
+    reads_.push_back(r);
+    return static_cast<int>(reads_.size()) - 1;
   }
 
-  // The transforms read, in one order for Rebuild and Holds: each child's collider and
-  // the child, Santa's colliders and Santa, the seat floors. `read` gets each transform
-  // and whether its world position (rather than a box through its matrix) is read.
-  template <class F>
-  void EachRead(const Crowd& crowd, F read) const {
-    for (const ChildRead& c : children)
-      if (c.collider) {
-        read(c.collider->transform(), false);
-        read(c.child->transform(), true);
-      }
-    if (santa_) {
-      for (int i = 0; i < 3; ++i)
-        if (const engine::Collider* c = SantaCollider(i)) read(c->transform(), false);
-      read(santa_->transform(), true);
-    }
-    for (int i = 0; i < 2; ++i)
-      if (const engine::Transform* f = Floor(crowd, i)) read(*f, true);
-  }
-
-  // Whether t was walked before in this rebuild; notes it when not.
-  bool Seen(const engine::Transform* t) {
-    size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 57;
-    for (;; i = (i + 1) % kSeen) {
-      if (seen_[i] == t) return true;
-      if (!seen_[i]) break;
-    }
-    if (++seenCount_ == kSeen) {
-      // Full: forget the set; a transform walked twice is only checked twice.
-      std::fill(std::begin(seen_), std::end(seen_), nullptr);
-      seenCount_ = 1;
-      i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 57;
-    }
-    seen_[i] = t;
-    return false;
-  }
-  void Note(const engine::Transform& t, bool position) {
-    // A position read off the root itself is not made of the root's x and y rows.
-    if (position && &t == root_) cacheable_ = false;
-    Walk w;
-    const engine::Transform* p = &t;
-    for (; p && p != root_ && !Seen(p); p = p->parent()) {
-      snaps_.push_back({p, p->localPosition(), p->localScale(), p->localRotation()});
-      ++w.levels;
-    }
-    w.stop = p;
-    walks_.push_back(w);
-  }
-
-  void Rebuild(const Crowd& crowd, const Santa* santa) {
+  // The inputs and the reads they ask for: each child's collider and the child, Santa's
+  // colliders and Santa, the seat floors.
+  void Enumerate(const Crowd& crowd, const Santa* santa) {
     crowd_ = &crowd;
     santa_ = santa;
     root_ = RootOf(crowd.transform());
-    cacheable_ = true;
-    Rows(rows_);
-    Read(crowd, WorldBox, WorldPosition);
-    snaps_.clear();
-    walks_.clear();
-    std::fill(std::begin(seen_), std::end(seen_), nullptr);
-    seenCount_ = 0;
-    EachRead(crowd, [this](const engine::Transform& t, bool position) { Note(t, position); });
-  }
-
-  // Reads the children, Santa's volumes and the seat floors through `box` and `position`.
-  template <class BoxOf, class PositionOf>
-  void Read(const Crowd& crowd, BoxOf box, PositionOf position) {
+    reads_.clear();
     children.clear();
     for (const Child* c : crowd.Childs()) {
       if (!c) continue;
@@ -400,41 +375,29 @@ class CrowdShape {
       if (r.collider) {
         r.center = r.collider->center;
         r.half = HalfExtents(r.collider);
-        r.span = AcrossUp(box(r.collider));
-        r.base = position(c->transform()).y;
+        r.boxRead = AddRead(r.collider->transform(), r.collider);
+        r.heightRead = AddRead(c->transform(), nullptr);
       }
       children.push_back(r);
     }
-    santaVolumeCount = 0;
-    if (santa_) {
-      const engine::Transform& st = santa_->transform();
-      for (int i = 0; i < 3; ++i) {
-        const engine::Collider* c = SantaCollider(i);
-        santaColliders_[i] = c;
-        santaCenter_[i] = c ? c->center : Vector3(0);
-        santaHalf_[i] = c ? HalfExtents(c) : Vector3(0);
-        Span b = AcrossUp(box(c));
-        if (!b.valid) continue;
-        const Vector3 o = position(st);
-        b.x0 -= o.x;
-        b.x1 -= o.x;
-        b.y0 -= o.y;
-        b.y1 -= o.y;
-        santaVolumes[santaVolumeCount++] = b;
-      }
+    santaRead_ = -1;
+    for (int i = 0; i < 3; ++i) {
+      const engine::Collider* c = santa ? SantaCollider(*santa, i) : nullptr;
+      santaColliders_[i] = c;
+      santaCenter_[i] = c ? c->center : Vector3(0);
+      santaHalf_[i] = c ? HalfExtents(c) : Vector3(0);
+      santaBoxRead_[i] = c ? AddRead(c->transform(), c) : -1;
+      if (c && santaRead_ < 0) santaRead_ = AddRead(santa->transform(), nullptr);
     }
     for (int i = 0; i < 2; ++i) {
       floors_[i] = Floor(crowd, i);
-      seatKnown[i] = floors_[i] != nullptr;
-      if (floors_[i]) seatY[i] = position(*floors_[i]).y;
+      floorRead_[i] = floors_[i] ? AddRead(*floors_[i], nullptr) : -1;
     }
   }
 
-  bool Holds(const Crowd& crowd, const Santa* santa) const {
-    if (!cacheable_ || &crowd != crowd_ || santa != santa_ || RootOf(crowd.transform()) != root_) return false;
-    float rows[8];
-    Rows(rows);
-    if (!SameBits(rows, rows_)) return false;
+  // Whether the crowd, Santa and everything read are the ones enumerated last.
+  bool SameInputs(const Crowd& crowd, const Santa* santa) const {
+    if (&crowd != crowd_ || santa != santa_ || RootOf(crowd.transform()) != root_) return false;
     size_t k = 0;
     for (const Child* c : crowd.Childs()) {
       if (!c) continue;
@@ -445,32 +408,115 @@ class CrowdShape {
         return false;
     }
     if (k != children.size()) return false;
-    if (santa_)
-      for (int i = 0; i < 3; ++i) {
-        const engine::Collider* c = SantaCollider(i);
-        if (c != santaColliders_[i]) return false;
-        if (c && (!SameBits(santaCenter_[i], c->center) || !SameBits(santaHalf_[i], HalfExtents(c)))) return false;
-      }
+    for (int i = 0; i < 3; ++i) {
+      const engine::Collider* c = santa ? SantaCollider(*santa, i) : nullptr;
+      if (c != santaColliders_[i]) return false;
+      if (c && (!SameBits(santaCenter_[i], c->center) || !SameBits(santaHalf_[i], HalfExtents(c)))) return false;
+    }
     for (int i = 0; i < 2; ++i)
       if (Floor(crowd, i) != floors_[i]) return false;
-    // The same walks as Rebuild's, over the same transforms with the same values.
-    bool same = true;
-    size_t snap = 0, walk = 0;
-    EachRead(crowd, [&](const engine::Transform& t, bool) {
-      if (!same) return;
-      const Walk& w = walks_[walk++];
-      const engine::Transform* p = &t;
-      for (int i = 0; i < w.levels; ++i, p = p->parent()) {
-        const Snap& s = snaps_[snap++];
-        if (p != s.t || !SameBits(p->localPosition(), s.position) || !SameBits(p->localRotation(), s.rotation) ||
-            !SameBits(p->localScale(), s.scale)) {
-          same = false;
-          return;
+    return true;
+  }
+
+  // The snap of a transform walked before in this rebuild, or -1 (noting it as `snap`).
+  int Seen(const engine::Transform* t, int snap) {
+    size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 57;
+    for (;; i = (i + 1) % kSeen) {
+      if (seen_[i].t == t) return seen_[i].snap;
+      if (!seen_[i].t) break;
+    }
+    if (++seenCount_ == kSeen) {
+      // Full: forget the set; a transform walked twice is only checked twice.
+      std::fill(std::begin(seen_), std::end(seen_), Seen_{});
+      seenCount_ = 1;
+      i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 57;
+    }
+    seen_[i] = {t, snap};
+    return -1;
+  }
+
+  void Rebuild(const Crowd& crowd, const Santa* santa) {
+    Enumerate(crowd, santa);
+    cacheable_ = true;
+    Rows(rows_);
+    snaps_.clear();
+    std::fill(std::begin(seen_), std::end(seen_), Seen_{});
+    seenCount_ = 0;
+    for (Read& r : reads_) {
+      // A position read off the root itself is not made of the root's x and y rows.
+      if (!r.collider && r.t == root_) cacheable_ = false;
+      r.Work(WorldBox, WorldPosition);
+      r.firstSnap = static_cast<int>(snaps_.size());
+      r.levels = 0;
+      r.stopSnap = -1;
+      const engine::Transform* p = r.t;
+      for (; p && p != root_; p = p->parent()) {
+        const int seen = Seen(p, static_cast<int>(snaps_.size()));
+        if (seen >= 0) {
+          r.stopSnap = seen;
+          break;
         }
+        Snap s;
+        s.t = p;
+        s.Take(*p);
+        snaps_.push_back(s);
+        ++r.levels;
       }
-      if (p != w.stop) same = false;
-    });
-    return same;
+      r.stop = p;
+    }
+  }
+
+  // Brings the reads up to date through the walks of the last rebuild; false when the
+  // inputs or a walk's transforms are not the same any more.
+  bool Refresh(const Crowd& crowd, const Santa* santa) {
+    if (!cacheable_ || !SameInputs(crowd, santa)) return false;
+    float rows[8];
+    Rows(rows);
+    const bool rowsMoved = !SameBits(rows, rows_);
+    if (rowsMoved) std::memcpy(rows_, rows, sizeof rows);
+    for (Read& r : reads_) {
+      const engine::Transform* p = r.t;
+      for (int i = 0; i < r.levels; ++i, p = p->parent()) {
+        Snap& s = snaps_[r.firstSnap + i];
+        if (p != s.t) return false;
+        s.stale = !s.Same(*p);
+        if (s.stale) s.Take(*p);
+      }
+      if (p != r.stop) return false;
+      // A read is stale where its walk or the chain it ended on changed.
+      bool stale = r.stopSnap >= 0 ? snaps_[r.stopSnap].stale : r.stop == root_ && rowsMoved;
+      for (int i = r.levels - 1; i >= 0; --i) {
+        Snap& s = snaps_[r.firstSnap + i];
+        stale = stale || s.stale;
+        s.stale = stale;
+      }
+      if (stale) r.Work(WorldBox, WorldPosition);
+    }
+    return true;
+  }
+
+  // The outputs from the reads.
+  void Derive() {
+    for (ChildRead& c : children) {
+      c.span = c.boxRead >= 0 ? reads_[c.boxRead].value : Span();
+      c.base = c.heightRead >= 0 ? reads_[c.heightRead].value.y0 : 0;
+    }
+    santaVolumeCount = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (santaBoxRead_[i] < 0) continue;
+      Span b = reads_[santaBoxRead_[i]].value;
+      if (!b.valid) continue;
+      const Span& o = reads_[santaRead_].value;
+      b.x0 -= o.x0;
+      b.x1 -= o.x0;
+      b.y0 -= o.y0;
+      b.y1 -= o.y0;
+      santaVolumes[santaVolumeCount++] = b;
+    }
+    for (int i = 0; i < 2; ++i) {
+      seatKnown[i] = floorRead_[i] >= 0;
+      if (seatKnown[i]) seatY[i] = reads_[floorRead_[i]].value.y0;
+    }
   }
 
   const Crowd* crowd_ = nullptr;
@@ -480,11 +526,17 @@ class CrowdShape {
   float rows_[8] = {};
   const engine::Collider* santaColliders_[3] = {};
   Vector3 santaCenter_[3], santaHalf_[3];
+  int santaBoxRead_[3] = {-1, -1, -1}, santaRead_ = -1;
   const engine::Transform* floors_[2] = {};
+  int floorRead_[2] = {-1, -1};
+  std::vector<Read> reads_;
   std::vector<Snap> snaps_;
-  std::vector<Walk> walks_;
+  struct Seen_ {
+    const engine::Transform* t = nullptr;
+    int snap = -1;
+  };
   static constexpr size_t kSeen = 128;  // the hash takes the top 7 bits
-  const engine::Transform* seen_[kSeen] = {};
+  Seen_ seen_[kSeen];
   size_t seenCount_ = 0;
 };
 
