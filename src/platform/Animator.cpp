@@ -110,15 +110,7 @@ bool Animator::GetBool(int id) const {
   return p && p->value != 0;
 }
 
-void Animator::SetFloat(int id, float v) {
-  if (id == 0) return;
-  Param* p = FindParam(id);
-  if (!p) {
-    params_.push_back({id, v, false});
-    return;
-  }
-  Store(*p, v, false);
-}
+void Animator::AddFloat(int id, float v) { params_.push_back({id, v, false}); }
 
 float Animator::GetFloat(int id) const {
   const Param* p = FindParam(id);

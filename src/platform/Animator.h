@@ -62,7 +62,17 @@ class Animator : public Component {
   bool GetTrigger(int id) const;
   void SetBool(int id, bool v);
   bool GetBool(int id) const;
-  void SetFloat(int id, float v);
+  void SetFloat(int id, float v) {
+    // The game writes a few floats on every animator every frame: the found case inline.
+    if (id == 0) return;
+    for (Param& p : params_)
+      if (p.id == id) {
+        if (p.isTrigger) Store(p, v, false);
+        else p.value = v;
+        return;
+      }
+    AddFloat(id, v);
+  }
   float GetFloat(int id) const;
   void SetLayerWeight(int layer, float w);
   float GetLayerWeight(int layer) const;
@@ -90,6 +100,7 @@ class Animator : public Component {
   const Param* FindParam(int id) const;
   // Every parameter write goes through here, so the count of set triggers stays exact.
   void Store(Param& p, float value, bool isTrigger);
+  void AddFloat(int id, float v);
   const AnimatorController* controller_ = nullptr;
   std::vector<Param> params_;
   int setTriggers_ = 0;  // parameters that are triggers and set

@@ -93,6 +93,11 @@ bool OverlapAlignedBoxes(const WorldShape& a, const WorldShape& b) {
   auto absR = [](int i, int j) { return i == j ? kDiag : kEps; };
   const Vector3 d = b.c - a.c;
   const float t[3] = {d.x, d.y, d.z};
+  // Every test below compares some |t[k]| with a sum of non-negative products that
+  // holds a.e[k] and b.e[k] times at least 1, so it is no less than a.e[k] + b.e[k]
+  // (rounding keeps order): within those on all three axes, no axis separates.
+  if (std::fabs(t[0]) <= a.e[0] + b.e[0] && std::fabs(t[1]) <= a.e[1] + b.e[1] && std::fabs(t[2]) <= a.e[2] + b.e[2])
+    return true;
   for (int i = 0; i < 3; ++i) {
     float rb = b.e[0] * absR(i, 0) + b.e[1] * absR(i, 1) + b.e[2] * absR(i, 2);
     if (std::fabs(t[i]) > a.e[i] + rb) return false;
@@ -245,7 +250,7 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   Quaternion r(1, 0, 0, 0);
   Vector3 scale(1, 1, 1);
   bool turned = false;
-  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+  for (const Transform* t = e.transform; t; t = t->parent()) {
     const Vector3 ls = t->localScale();
     const Quaternion lr = t->localRotation();
     const bool unit = UnitScale(ls);
@@ -304,13 +309,24 @@ void PhysicsWorld::Impl::DeriveShape(ColliderEntry& e) {
   e.shapeRadius = *e.radius;
 }
 
+namespace {
+// One side's x and y ranges and body, read once for a run of pair tests.
+struct Reach {
+  explicit Reach(const ColliderEntry& e)
+      : loX(e.shape.lo.x), hiX(e.shape.hi.x), loY(e.shape.lo.y), hiY(e.shape.hi.y), body(e.body) {}
+  float loX, hiX, loY, hiY;
+  const Rigidbody* body;
+};
+// The cheap rules, alike from either side: x and y ranges overlap, and the bodies differ
+// (one body, or both without one, never touch).
+bool MayTouch(const Reach& r, const ColliderEntry& o) {
+  return !(o.shape.lo.x > r.hiX || r.loX > o.shape.hi.x) && !(o.shape.lo.y > r.hiY || r.loY > o.shape.hi.y) &&
+         r.body != o.body;
+}
+}  // namespace
+
 inline void PhysicsWorld::Impl::TestPair(int slotA, int slotB) {
-  const ColliderEntry& a = entries[slotA];
-  const ColliderEntry& b = entries[slotB];
-  if (b.shape.lo.x > a.shape.hi.x || a.shape.lo.x > b.shape.hi.x) return;
-  if (b.shape.lo.y > a.shape.hi.y || a.shape.lo.y > b.shape.hi.y) return;
-  if (a.body == b.body) return;  // one body, or both without one
-  TestExactly(slotA, slotB);
+  if (MayTouch(Reach(entries[slotA]), entries[slotB])) TestExactly(slotA, slotB);
 }
 
 void PhysicsWorld::Impl::TestExactly(int slotA, int slotB) {
@@ -410,10 +426,12 @@ void PhysicsWorld::Impl::StepContacts() {
     const ColliderEntry& f = entries[fresh[k]];
     const size_t p = static_cast<size_t>(f.pos);
     const float lo = f.shape.lo.z, hi = f.shape.hi.z;
-    for (size_t j = p + 1; j < n && !(orderLo[j] > hi); ++j) TestPair(fresh[k], order[j]);
-    const auto reach = std::lower_bound(maxHiZ.begin() + static_cast<ptrdiff_t>(std::min(walked, p)),
-                                        maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
-    for (size_t i = static_cast<size_t>(reach - maxHiZ.begin()); i < p; ++i) {
+    const Reach reach(f);
+    for (size_t j = p + 1; j < n && !(orderLo[j] > hi); ++j)
+      if (MayTouch(reach, entries[order[j]])) TestExactly(fresh[k], order[j]);
+    const auto from = std::lower_bound(maxHiZ.begin() + static_cast<ptrdiff_t>(std::min(walked, p)),
+                                       maxHiZ.begin() + static_cast<ptrdiff_t>(p), lo);
+    for (size_t i = static_cast<size_t>(from - maxHiZ.begin()); i < p; ++i) {
       const float reachZ = orderHi[i];  // kNoReach for long ones
       for (size_t m = k; m < nf && !(entries[fresh[m]].shape.lo.z > reachZ); ++m) TestPair(order[i], fresh[m]);
     }
