@@ -779,19 +779,18 @@ class Rater {
     const float w = v_.Weight(at);
     // Santa, seated over lane l on floor f, touches the item where one of his volumes
     // overlaps it both across (which only the lane moves) and up (only the floor).
-    bool across[3][3], up[2][3];
+    // One bit a volume.
+    unsigned across[3] = {}, up[2] = {};
     const int n = v_.santaVolumeCount;
     for (int i = 0; i < n; ++i) {
-      for (int l = 0; l < 3; ++l) across[l][i] = Overlap1(santaX_[l][i][0], santaX_[l][i][1], b.min.x, b.max.x);
-      for (int f = 0; f < 2; ++f) up[f][i] = Overlap1(santaY_[f][i][0], santaY_[f][i][1], b.min.y, b.max.y);
+      for (int l = 0; l < 3; ++l)
+        across[l] |= static_cast<unsigned>(Overlap1(santaX_[l][i][0], santaX_[l][i][1], b.min.x, b.max.x)) << i;
+      for (int f = 0; f < 2; ++f)
+        up[f] |= static_cast<unsigned>(Overlap1(santaY_[f][i][0], santaY_[f][i][1], b.min.y, b.max.y)) << i;
     }
     for (int l = 0; l < 3; ++l)
       for (int f = 0; f < 2; ++f)
-        for (int i = 0; i < n; ++i)
-          if (across[l][i] && up[f][i]) {
-            road_.value[k][l][f] += value * w;
-            break;
-          }
+        if (across[l] & up[f]) road_.value[k][l][f] += value * w;
   }
 
   void Spawn(const Spawner& s, const Box& b) {
