@@ -369,12 +369,12 @@ void PhysicsWorld::Impl::StepContacts() {
     candidates[kept++] = s;
     // Settled: live at the last step (so in `order`) with its pairs kept, its body
     // and volume as they were.
-    if (e.live && e.bodyGeneration == bodyGeneration && ShapeUnchanged(e)) {
+    const bool derived = !ShapeUnchanged(e);
+    if (!derived && e.live && e.bodyGeneration == bodyGeneration) {
       ++liveInOrder;
       continue;
     }
     const bool wasLive = e.live;
-    const bool derived = !ShapeUnchanged(e);
     const bool wasLong = e.isLong;
     if (derived) DeriveShape(e);
     bool changed = derived;
