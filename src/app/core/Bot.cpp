@@ -100,7 +100,7 @@ class PoseMemo {
   }
 
  private:
-  static constexpr int kEntryBits = 11;
+  static constexpr int kEntryBits = 9;
   static constexpr size_t kEntries = size_t{1} << kEntryBits;
   static constexpr int kMaxDepth = 7;  // levels kept below the root
   // One transform's local values, as last built from.
