@@ -178,15 +178,25 @@ Vector3 WorldPosition(const engine::Transform& t) {
   return Vector3(Poses().World(*t.parent()) * glm::vec4(t.localPosition(), 1.0f));
 }
 
-// A collider's half extents: a box's half size, a sphere's radius on every axis.
-Vector3 HalfExtents(const engine::Collider* c) {
+// A collider's shape, for its half extents: a box, a sphere, or neither.
+enum class Shape : uint8_t { kNone, kBox, kSphere };
+
+Shape ShapeOf(const engine::Collider* c) {
   const std::type_info& type = typeid(*c);
-  if (type == typeid(engine::BoxCollider)) return static_cast<const engine::BoxCollider*>(c)->size * 0.5f;
-  if (type == typeid(engine::SphereCollider)) return Vector3(static_cast<const engine::SphereCollider*>(c)->radius);
-  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) return bc->size * 0.5f;
-  if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) return Vector3(sc->radius);
+  if (type == typeid(engine::BoxCollider)) return Shape::kBox;
+  if (type == typeid(engine::SphereCollider)) return Shape::kSphere;
+  if (dynamic_cast<const engine::BoxCollider*>(c)) return Shape::kBox;
+  if (dynamic_cast<const engine::SphereCollider*>(c)) return Shape::kSphere;
+  return Shape::kNone;
+}
+
+// A collider's half extents: a box's half size, a sphere's radius on every axis.
+Vector3 HalfExtents(const engine::Collider* c, Shape shape) {
+  if (shape == Shape::kBox) return static_cast<const engine::BoxCollider*>(c)->size * 0.5f;
+  if (shape == Shape::kSphere) return Vector3(static_cast<const engine::SphereCollider*>(c)->radius);
   return Vector3(0);
 }
+Vector3 HalfExtents(const engine::Collider* c) { return HalfExtents(c, ShapeOf(c)); }
 
 // The bounds of a box centred at `center` with half extents `half`, through m.
 Box BoxThrough(const engine::Matrix4& m, Vector3 center, Vector3 half) {
@@ -689,7 +699,8 @@ using Watched = Bot::Watched;
 // chain is unchanged and its own values are the same.
 Box BoxOf(Watched& w) {
   const engine::Collider* c = w.collider;
-  const Vector3 half = HalfExtents(c);
+  // The entry's collider is the one gathered, so its shape is the one resolved then.
+  const Vector3 half = HalfExtents(c, static_cast<Shape>(w.shape));
   if (w.boxStamp != 0 && c->transform().ChainUnchangedSince(w.boxStamp) && SameBits(w.boxCenter, c->center) &&
       SameBits(w.boxHalf, half)) {
     Box b;
@@ -872,7 +883,9 @@ void WatchAll(engine::Engine& e, int kind, std::vector<Watched>& out, engine::Co
   e.FindObjectsOfType(all);
   for (T* t : all) {
     const engine::Collider* c = t->*field;
-    if (c) out.push_back({c, t, kind, c->transform().position().z});
+    if (!c) continue;
+    out.push_back({c, t, kind, c->transform().position().z});
+    out.back().shape = static_cast<uint8_t>(ShapeOf(c));
   }
 }
 
@@ -897,7 +910,9 @@ void Bot::Gather(Game& game) {
     if (!parent) continue;
     const IInteractArea* area = parent->gameObject().GetComponent<RoadObstacle>();
     if (!area) area = parent->gameObject().GetComponent<StoreShelf>();
-    if (area) watched_.push_back({c, area, kArea, c->transform().position().z});
+    if (!area) continue;
+    watched_.push_back({c, area, kArea, c->transform().position().z});
+    watched_.back().shape = static_cast<uint8_t>(ShapeOf(c));
   }
   gatheredAt_ = game.frame();
 }

@@ -42,6 +42,7 @@ class Bot {
     const void* owner = nullptr;                 // the component behind it
     int kind = 0;
     float z = 0;                                 // world z when gathered
+    uint8_t shape = 0;                           // the collider's shape, resolved when gathered
     // The collider's world bounds as last worked out, from these own values, while its
     // pose chain is unchanged since boxStamp (0: not yet).
     uint64_t boxStamp = 0;
