@@ -45,6 +45,8 @@ bool NoTurn(const Quaternion& q) {
   return ((Bits(q.w) ^ kOneBits) | ((Bits(q.x) | Bits(q.y) | Bits(q.z)) << 1)) == 0;
 }
 
+Vector3 Abs(Vector3 v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 constexpr float kEps = 1e-6f;  // keeps near-parallel edge axes from false separation
@@ -263,7 +265,9 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
     p = t->localPosition() + q;
     if (!unit) scale = ls * scale;
   }
-  scale = glm::abs(scale);
+  // fabs rather than glm::abs (x >= 0 ? x : -x): they differ only in the sign of a
+  // zero or a NaN, which changes no contact (see above).
+  scale = Abs(scale);
   s.c = p;
   Vector3 half;
   s.aligned = false;
@@ -273,7 +277,7 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
     half = Vector3(s.r);
   } else {
     s.sphere = false;
-    Vector3 size = e.box ? glm::abs(e.box->size) : Vector3(0);
+    Vector3 size = e.box ? Abs(e.box->size) : Vector3(0);
     for (int i = 0; i < 3; ++i) s.e[i] = size[i] * 0.5f * scale[i];
     if (turned) {
       glm::mat3 m = glm::mat3_cast(glm::normalize(r));
@@ -369,12 +373,12 @@ void PhysicsWorld::Impl::StepContacts() {
     candidates[kept++] = s;
     // Settled: live at the last step (so in `order`) with its pairs kept, its body
     // and volume as they were.
-    if (e.live && e.bodyGeneration == bodyGeneration && ShapeUnchanged(e)) {
+    const bool derived = !ShapeUnchanged(e);
+    if (!derived && e.live && e.bodyGeneration == bodyGeneration) {
       ++liveInOrder;
       continue;
     }
     const bool wasLive = e.live;
-    const bool derived = !ShapeUnchanged(e);
     const bool wasLong = e.isLong;
     if (derived) DeriveShape(e);
     bool changed = derived;
