@@ -71,111 +71,10 @@ bool SameBits(const V& a, const V& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// World matrices of the transforms the bot reads, kept between plans. The product is
-// built as Transform::LocalToWorld builds it, from the leaf's local matrix up to the
-// root's, so everything below the root is one product P that the root's matrix then
-// multiplies. The bot's objects mostly hang under a moving crowd whose own pose changes
-// every frame while nothing below it does: P is kept while every transform below the
-// root still has the very local values it was built from, and only the last product is
-// made again. Local values are compared bit for bit, so a kept P is exactly the one the
-// walk would give again.
-class PoseMemo {
- public:
-  engine::Matrix4 World(const engine::Transform& t) {
-    Entry& e = Inner(t);
-    if (!e.worldKept) {
-      e.world = e.root ? RootMatrix(*e.root) * e.inner : e.inner;
-      e.worldKept = true;
-    }
-    return e.world;
-  }
-
-  // The root's local matrix, kept for the next object under the same unchanged root.
-  const engine::Matrix4& RootMatrix(const engine::Transform& root) {
-    if (!root_.Matches(root)) {
-      root_.Take(root);
-      rootMatrix_ = root.LocalMatrix();
-    }
-    return rootMatrix_;
-  }
-
- private:
-  static constexpr int kEntryBits = 9;
-  static constexpr size_t kEntries = size_t{1} << kEntryBits;
-  static constexpr int kMaxDepth = 7;  // levels kept below the root
-  // One transform's local values, as last built from.
-  struct Level {
-    const engine::Transform* t = nullptr;
-    Vector3 position{0}, scale{0};
-    engine::Quaternion rotation{1, 0, 0, 0};
-    bool Matches(const engine::Transform& now) const {
-      return &now == t && SameBits(now.localPosition(), position) && SameBits(now.localRotation(), rotation) &&
-             SameBits(now.localScale(), scale);
-    }
-    void Take(const engine::Transform& now) {
-      t = &now;
-      position = now.localPosition();
-      rotation = now.localRotation();
-      scale = now.localScale();
-    }
-  };
-  struct Entry {
-    const engine::Transform* leaf = nullptr;
-    const engine::Transform* root = nullptr;  // null when the leaf is its own root
-    uint64_t generation = 0;                  // the chain as it stood then
-    int depth = 0;
-    bool worldKept = false;
-    Level levels[kMaxDepth];
-    engine::Matrix4 inner{1.0f}, world{1.0f};  // P (the whole product when depth is 1)
-  };
-
-  // The entry of t with P checked (and made again where the chain below the root changed).
-  Entry& Inner(const engine::Transform& t) {
-    Entry& e = table_[(reinterpret_cast<uintptr_t>(&t) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kEntryBits)];
-    if (e.leaf == &t && t.ChainUnchangedSince(e.generation)) return e;
-    e.generation = engine::Transform::poseGeneration();
-    e.worldKept = false;
-    const engine::Transform* chain[kMaxDepth + 1];
-    int n = 0;
-    for (const engine::Transform* p = &t; p; p = p->parent()) {
-      if (n == kMaxDepth + 1) {
-        // Deeper than kept: the whole walk every time.
-        e.leaf = nullptr;
-        e.root = nullptr;
-        e.inner = t.LocalToWorld();
-        return e;
-      }
-      chain[n++] = p;
-    }
-    // Levels 0..n-2 lie below the root; P covers them while all still match.
-    bool innerKept = e.leaf == &t && e.depth == n && n > 1;
-    for (int i = 0; innerKept && i < n - 1; ++i) innerKept = e.levels[i].Matches(*chain[i]);
-    if (!innerKept) {
-      e.leaf = &t;
-      e.depth = n;
-      for (int i = 0; i < n - 1; ++i) e.levels[i].Take(*chain[i]);
-      engine::Matrix4 m = t.LocalMatrix();
-      for (int i = 1; i < n - 1; ++i) m = chain[i]->LocalMatrix() * m;
-      e.inner = m;
-    }
-    e.root = n > 1 ? chain[n - 1] : nullptr;
-    return e;
-  }
-
-  Entry table_[kEntries];
-  Level root_;
-  engine::Matrix4 rootMatrix_{1.0f};
-};
-
-PoseMemo& Poses() {
-  static PoseMemo memo;
-  return memo;
-}
-
 // A transform's world position, as Transform::position gives it.
 Vector3 WorldPosition(const engine::Transform& t) {
   if (!t.parent()) return t.localPosition();
-  return Vector3(Poses().World(*t.parent()) * glm::vec4(t.localPosition(), 1.0f));
+  return Vector3(t.parent()->LocalToWorld() * glm::vec4(t.localPosition(), 1.0f));
 }
 
 // A collider's shape, for its half extents: a box, a sphere, or neither.
@@ -239,7 +138,7 @@ Box WorldBox(const engine::Collider* c) {
   m0.generation = engine::Transform::poseGeneration();
   m0.center = c->center;
   m0.half = half;
-  m0.box = BoxThrough(Poses().World(c->transform()), c->center, half);
+  m0.box = BoxThrough(c->transform().LocalToWorld(), c->center, half);
   return m0.box;
 }
 
@@ -347,7 +246,7 @@ class CrowdShape {
     return r;
   }
   void Rows(float out[8]) const {
-    const engine::Matrix4& r = Poses().RootMatrix(*root_);
+    const engine::Matrix4 r = root_->LocalMatrix();
     for (int j = 0; j < 4; ++j) {
       out[j] = r[j].x;
       out[4 + j] = r[j].y;
