@@ -363,6 +363,16 @@ GameObject* Engine::Build(const Prefab& prefab, Transform* parent, const Vector3
     return nullptr;
   }
   std::vector<GameObject*> created;
+  GameObject* root = BuildAsleep(prefab, parent, created);
+  if (!root) return nullptr;
+  // The pose is set before Awake, so the new objects wake where they stand.
+  if (position) root->transform().SetPosition(*position);
+  if (rotation) root->transform().SetRotation(*rotation);
+  EndBuild(created);
+  return root;
+}
+
+GameObject* Engine::BuildAsleep(const Prefab& prefab, Transform* parent, std::vector<GameObject*>& created) {
   std::string err;
   BeginBuild();
   GameObject* root = content_->BuildPrefab(*this, prefab, parent, created, err);
@@ -370,12 +380,7 @@ GameObject* Engine::Build(const Prefab& prefab, Transform* parent, const Vector3
     --building_;
     log.Write(LogLevel::Error, err);
     DestroyNow(created);
-    return nullptr;
   }
-  // The pose is set before Awake, so the new objects wake where they stand.
-  if (position) root->transform().SetPosition(*position);
-  if (rotation) root->transform().SetRotation(*rotation);
-  EndBuild(created);
   return root;
 }
 

@@ -199,6 +199,9 @@ class Engine {
   void CompactLists();
   GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position,
                     const Quaternion* rotation);
+  // An instance whose components have not woken yet; the caller finishes it with
+  // EndBuild(created). A refused build is logged and freed, and gives null.
+  GameObject* BuildAsleep(const Prefab& prefab, Transform* parent, std::vector<GameObject*>& created);
   void FlushDestroys();
   void DestroyNow(const std::vector<GameObject*>& dying);
 

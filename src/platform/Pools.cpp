@@ -16,15 +16,8 @@ void Engine::FillPool(const Prefab& prefab, int count) {
   if (!content_) return;
   for (int i = 0; i < count; ++i) {
     std::vector<GameObject*> created;
-    std::string err;
-    BeginBuild();
-    GameObject* root = content_->BuildPrefab(*this, prefab, nullptr, created, err);
-    if (!root) {
-      --building_;
-      log.Write(LogLevel::Error, err);
-      DestroyNow(created);
-      return;
-    }
+    GameObject* root = BuildAsleep(prefab, nullptr, created);
+    if (!root) return;
     PoolEntry entry{root, {}, true};
     // The template's pose and activity of every object, root first, to serve it as new.
     std::vector<Transform*> walk{&root->transform()};
