@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Bot.h"
 #include "app/core/Game.h"
 #include "level_objects/Heart.h"
 #include "platform/Settings.h"
@@ -56,12 +55,7 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
     o.scene = 1;
     std::string error;
     ASSERT_TRUE(game.Boot(o, error)) << error;
-    app::Bot bot;
-    bot.OnSceneLoaded();
-    for (int f = 0; f < 60 * 120 && game.screen() == app::Game::Screen::InGame; ++f) {
-      bot.BeforeFrame(game);
-      game.Frame();
-    }
+    levels_test::PlayToEndScreen(game);
     ASSERT_EQ(game.screen(), app::Game::Screen::Win);
     const int stored = game.eng().settings.GetInt("Hearts");
     const int inFlight = Heart::CountInFlight(game.eng());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/LevelsFixture.h"
+#include "app/core/Bot.h"
+#include "app/core/Game.h"
 #include "support/SceneFixture.h"
 
 namespace levels_test {
@@ -57,6 +59,15 @@ std::string LevelText(const std::string& roadObjects, float length, int children
   if (!roadObjects.empty()) text += roadObjects + ",";
   text += R"({"prefab": "Finish", "name": "Finish", "position": [0, 0, )" + L + "]}]}";
   return text;
+}
+
+void PlayToEndScreen(app::Game& game) {
+  app::Bot bot;
+  bot.OnSceneLoaded();
+  for (int f = 0; f < 60 * 120 && game.screen() == app::Game::Screen::InGame; ++f) {
+    bot.BeforeFrame(game);
+    game.Frame();
+  }
 }
 
 }  // namespace levels_test

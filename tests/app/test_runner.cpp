@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/core/Bot.h"
 #include "app/core/ScreenNotice.h"
 #include "app/core/Simulate.h"
 #include "platform/Settings.h"
@@ -289,12 +288,7 @@ TEST(Runner, ALevelRefusedInTheMiddleOfARunEndsItWithTheLoadersMessage) {
     app::GameOptions g = o.game;
     g.dataDir = content + "/data-window";
     ASSERT_TRUE(game.Boot(g, error)) << error;
-    app::Bot bot;
-    bot.OnSceneLoaded();
-    for (int f = 0; f < 60 * 120 && game.screen() == app::Game::Screen::InGame; ++f) {
-      bot.BeforeFrame(game);
-      game.Frame();
-    }
+    levels_test::PlayToEndScreen(game);
     ASSERT_EQ(game.screen(), app::Game::Screen::Win);
     ASSERT_TRUE(game.Click("nextLevelButton"));
     game.Frame();

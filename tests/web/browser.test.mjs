@@ -102,12 +102,21 @@ async function pictureStats(page, png) {
   }, png.toString('base64'));
 }
 
-describe('the web build in a phone browser', () => {
-  let server, browser, context, page, cdp;
-  const log = [];
-  // Steps share one page; after a failure the later ones are skipped, not failed.
+const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+const launchBrowser = () => chromium.launch({ executablePath: chromiumPath, headless: true, args: LAUNCH_ARGS });
+
+// The page's console and errors, kept for the report of a failed step.
+function keepConsole(page, log) {
+  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+}
+
+// Steps that share one page or browser: after a failure the later ones are skipped, not
+// failed, and the failing one prints the page's last console lines.
+function stepsSharingState(log) {
   let broken = null;
-  const step = (name, fn) => it(name, async (t) => {
+  return (name, fn) => it(name, async (t) => {
     if (broken) {
       t.skip(`after: ${broken}`);
       return;
@@ -120,21 +129,21 @@ describe('the web build in a phone browser', () => {
       throw e;
     }
   });
+}
+
+describe('the web build in a phone browser', () => {
+  let server, browser, context, page, cdp;
+  const log = [];
+  const step = stepsSharingState(log);
 
   before(async () => {
     assert.ok(existsSync(join(buildDir, 'index.html')) && existsSync(join(buildDir, 'parade.wasm')),
       `no web build in ${buildDir} (run tools/web)`);
     server = await startServer(buildDir, 0);
-    browser = await chromium.launch({
-      executablePath: chromiumPath,
-      headless: true,
-      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
-    });
+    browser = await launchBrowser();
     context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     page = await context.newPage();
-    page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
-    page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+    keepConsole(page, log);
     cdp = await context.newCDPSession(page);
   });
 
@@ -218,8 +227,6 @@ describe('the web build in a phone browser', () => {
 
 // ---------------------------------------------------------------- phone first
 
-const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
 // Screens as players hold them; the first is the tall phone the figures are taken on.
 const SHAPES = [
   { name: 'tall phone', width: 390, height: 844, ratio: 3 },
@@ -261,27 +268,13 @@ function checkTopBar(rects, w, h, where) {
 describe('the web build on any screen, offline, and after a lost context', () => {
   let server, browser, servedDir;
   const log = [];
-  let broken = null;
-  const step = (name, fn) => it(name, async (t) => {
-    if (broken) {
-      t.skip(`after: ${broken}`);
-      return;
-    }
-    try {
-      await fn();
-    } catch (e) {
-      broken = name;
-      console.log(`--- the page's last console lines ---\n${log.slice(-60).join('\n')}`);
-      throw e;
-    }
-  });
+  const step = stepsSharingState(log);
   const url = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
 
   async function open(viewport, ratio, options = {}) {
     const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: true, hasTouch: true, ...options });
     const page = await context.newPage();
-    page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
-    page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+    keepConsole(page, log);
     return { context, page };
   }
 
@@ -290,7 +283,7 @@ describe('the web build on any screen, offline, and after a lost context', () =>
     servedDir = mkdtempSync(join(tmpdir(), 'parade-web-'));
     cpSync(buildDir, servedDir, { recursive: true, filter: (src) => !/[/\\](host|third_party|CMakeFiles|pack|project|web-include|web-test)$/.test(src) });
     server = await startServer(servedDir, 0);
-    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: LAUNCH_ARGS });
+    browser = await launchBrowser();
   });
 
   after(async () => {
