@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Game.h"
-#include "app/core/Simulate.h"
-#include "platform/Content.h"
+#include "players/Bot.h"
+#include "host/Game.h"
+#include "host/Simulate.h"
+#include "platform/content/Content.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ double RunMs(const std::string& content, int scene, const std::string& audioOut)
   app::SimulateOptions o;
   o.game.contentDir = content;
   o.game.scene = scene;
-  o.autoplay = true;
+  app::Bot bot;
+  o.autopilot = &bot;
   o.untilEnd = true;
   o.audioOut = audioOut;
   std::ostringstream out, err;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Bot.h"
-#include "app/core/Game.h"
+#include "players/Bot.h"
+#include "host/Game.h"
 #include "characters/Child.h"
 #include "characters/SantaBag.h"
 #include "crowd/Crowd.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 // ---------- counting allocator ----------
 // Every global operator new is replaced; allocations are counted only while a

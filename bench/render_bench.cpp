@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Bot.h"
-#include "app/core/Game.h"
-#include "platform/Engine.h"
+#include "players/Bot.h"
+#include "host/Game.h"
+#include "platform/core/Engine.h"
 #include "render/GlContext.h"
 #include "render/PreviewScene.h"
 #include "render/Renderer.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/TweenEngine.h"
 
 // --- allocation counter: every global new in the process goes through here ---

@@ -55,12 +55,16 @@ add_library(web_bullet STATIC
 target_include_directories(web_bullet SYSTEM PUBLIC "${PARADE_WEB_BULLET_SRC}")
 target_compile_options(web_bullet PRIVATE -w)
 
-# Engine layer, game and the app core, as on the desktop.
+# Engine layer, game, host, players and checks, as on the desktop.
 file(GLOB PARADE_WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  "${PARADE_ROOT}/src/platform/*.cpp" "${PARADE_ROOT}/src/platform/tween/*.cpp"
+  "${PARADE_ROOT}/src/platform/core/*.cpp" "${PARADE_ROOT}/src/platform/physics/*.cpp"
+  "${PARADE_ROOT}/src/platform/audio/*.cpp" "${PARADE_ROOT}/src/platform/settings/*.cpp"
+  "${PARADE_ROOT}/src/platform/content/*.cpp" "${PARADE_ROOT}/src/platform/widgets/*.cpp"
+  "${PARADE_ROOT}/src/platform/tween/*.cpp"
   "${PARADE_ROOT}/src/flow/*.cpp" "${PARADE_ROOT}/src/crowd/*.cpp"
   "${PARADE_ROOT}/src/characters/*.cpp" "${PARADE_ROOT}/src/level_objects/*.cpp"
-  "${PARADE_ROOT}/src/ui/*.cpp" "${PARADE_ROOT}/src/app/core/*.cpp")
+  "${PARADE_ROOT}/src/ui/*.cpp" "${PARADE_ROOT}/src/host/*.cpp"
+  "${PARADE_ROOT}/src/players/*.cpp" "${PARADE_ROOT}/src/checks/*.cpp")
 add_library(web_game STATIC ${PARADE_WEB_GAME_SOURCES})
 target_include_directories(web_game PUBLIC "${PARADE_ROOT}/src")
 target_include_directories(web_game SYSTEM PUBLIC "${PARADE_WEB_INCLUDE}")
@@ -69,7 +73,7 @@ target_compile_options(web_game PRIVATE -Wall -Wextra)
 target_link_libraries(web_game PUBLIC web_bullet)
 # The content loader reports a file that does not parse by catching the JSON parser's
 # exception; emscripten builds without exceptions unless asked, per file.
-set_source_files_properties("${PARADE_ROOT}/src/platform/Content.cpp" PROPERTIES COMPILE_OPTIONS -fexceptions)
+set_source_files_properties("${PARADE_ROOT}/src/platform/content/Content.cpp" PROPERTIES COMPILE_OPTIONS -fexceptions)
 
 # The renderer, less its SDL files: src/web has the browser's context and GL loader,
 # font rasteriser and pointer in their place. What both targets share (the GL entry
@@ -89,7 +93,7 @@ endforeach()
 file(GLOB PARADE_WEB_SOURCES CONFIGURE_DEPENDS "${PARADE_ROOT}/src/web/*.cpp")
 # The audio device: emscripten's own OpenAL over Web Audio (-lopenal), no port to fetch.
 add_executable(parade_web ${PARADE_WEB_SOURCES} ${PARADE_WEB_RENDER_SOURCES}
-  "${PARADE_ROOT}/src/platform/openal/OpenAlOutput.cpp")
+  "${PARADE_ROOT}/src/platform/audio/openal/OpenAlOutput.cpp")
 target_compile_definitions(parade_web PRIVATE PARADE_HAS_OPENAL=1)
 target_include_directories(parade_web PRIVATE "${PARADE_WEB_INCLUDE}/stb")
 target_compile_options(parade_web PRIVATE -Wall -Wextra)

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/core/Game.h"
+#include "host/Game.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "app/AppCommands.h"
 #include "app/Offscreen.h"
 #include "flow/GameTypes.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
 #include "render/PreviewScene.h"
 #include "render/Renderer.h"
 

@@ -8,10 +8,11 @@
 #include <iostream>
 
 #include "app/AppCommands.h"
-#include "app/core/HeadlessDemo.h"
-#include "app/core/Simulate.h"
-#include "app/core/Validate.h"
-#include "platform/Log.h"
+#include "players/Bot.h"
+#include "players/HeadlessDemo.h"
+#include "host/Simulate.h"
+#include "checks/Validate.h"
+#include "platform/core/Log.h"
 
 namespace {
 // Where a player's progress lives when no --data-dir is given.
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   auto* levels = simCmd->add_option("--levels", sim.levels, "stop after K end screens");
   secs->excludes(until)->excludes(levels);
   until->excludes(levels);
-  simCmd->add_flag("--autoplay", sim.autoplay, "let the bot play");
+  bool simAutoplay = false;
+  simCmd->add_flag("--autoplay", simAutoplay, "let the bot play");
   simCmd->add_option("--screen", simScreen, "screen size WxH in pixels (default 1080x1920)");
   simCmd->add_option("--audio-out", sim.audioOut, "write the run's sound to FILE.wav (16-bit, 44.1 kHz)");
 
@@ -157,6 +159,8 @@ int main(int argc, char** argv) {
       std::cerr << "parade: --levels must be at least 1\n";
       return 2;
     }
+    app::Bot bot;
+    if (simAutoplay) sim.autopilot = &bot;
     return app::RunSimulate(sim, std::cout, std::cerr);
   }
   if (*valCmd) {

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/AppCommands.h"
-#include "app/core/LevelMap.h"
+#include "checks/LevelMap.h"
 #include "render/Renderer.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/Game.h"
+#include "host/Game.h"
 
 namespace render {
 class GlContext;

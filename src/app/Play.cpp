@@ -11,15 +11,15 @@
 
 #include "app/AppCommands.h"
 #include "app/Offscreen.h"
-#include "app/core/Bot.h"
-#include "app/core/ContentWatch.h"
-#include "app/core/HeadlessDemo.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "players/Bot.h"
+#include "host/ContentWatch.h"
+#include "players/HeadlessDemo.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #ifdef PARADE_HAS_OPENAL
-#include "platform/openal/OpenAlOutput.h"
+#include "platform/audio/openal/OpenAlOutput.h"
 #endif
-#include "platform/Widgets.h"
+#include "platform/widgets/Widgets.h"
 #include "render/DynamicResolution.h"
 #include "render/GlContext.h"
 #include "render/PointerMapping.h"

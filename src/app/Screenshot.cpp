@@ -10,10 +10,10 @@
 
 #include "app/AppCommands.h"
 #include "app/Offscreen.h"
-#include "app/core/Bot.h"
-#include "app/core/InputPlayer.h"
-#include "app/core/Simulate.h"
-#include "platform/Widgets.h"
+#include "players/Bot.h"
+#include "host/InputPlayer.h"
+#include "host/Simulate.h"
+#include "platform/widgets/Widgets.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
 

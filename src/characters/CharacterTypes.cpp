@@ -4,11 +4,11 @@
 #include "characters/SantaBag.h"
 #include "characters/SantaPoint.h"
 #include "flow/GameTypes.h"
-#include "platform/Animator.h"
-#include "platform/Model.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Model.h"
+#include "platform/core/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Registry.h"
 
 void RegisterCharacterTypes(engine::Registry& r) {
   r.Register<Child>("Child", [](engine::TypeBuilder<Child>& b) {

@@ -9,10 +9,10 @@
 #include "level_objects/Gift.h"
 #include "level_objects/Heart.h"
 #include "level_objects/IObstacle.h"
-#include "platform/Engine.h"
-#include "platform/Model.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Model.h"
+#include "platform/core/Particles.h"
+#include "platform/physics/Physics.h"
 
 using engine::Vector3;
 

@@ -13,9 +13,9 @@
 #include "level_objects/Bomb.h"
 #include "level_objects/IInteractArea.h"
 #include "level_objects/IPickableItem.h"
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Particles.h"
+#include "platform/physics/Physics.h"
 
 using engine::Vector3;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
+#include "platform/core/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {

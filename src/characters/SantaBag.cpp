@@ -8,9 +8,9 @@
 #include "flow/Utils.h"
 #include "level_objects/Gift.h"
 #include "level_objects/StoreShelf.h"
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Particles.h"
+#include "platform/physics/Physics.h"
 
 using engine::Vector3;
 

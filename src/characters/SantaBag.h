@@ -2,7 +2,7 @@
 // gifts out when a bomb arrives.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // every contact stay as they were.
 #include "characters/Santa.h"
 #include "flow/Utils.h"
-#include "platform/Model.h"
+#include "platform/core/Model.h"
 
 namespace {
 constexpr float kBounceHeight = 0.22f;  // world units of the hop (a dip goes half as deep)

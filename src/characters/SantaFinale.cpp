@@ -6,7 +6,7 @@
 #include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "level_objects/Gift.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 using engine::Vector3;
 

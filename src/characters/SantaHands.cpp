@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "level_objects/IInteractArea.h"
-#include "platform/Particles.h"
+#include "platform/core/Particles.h"
 
 void Santa::EnterSantaInteractArea(IInteractArea* interactArea) {
   switch (interactArea->SantaInteractHand()) {

@@ -2,7 +2,7 @@
 #include "crowd/ChildPoint.h"
 
 #include "characters/Child.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void ChildPoint::Init(bool secondFloor) {
   ClearPoint();

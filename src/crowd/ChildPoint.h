@@ -2,7 +2,7 @@
 // as a child object of the slot's transform.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class Child;
 

@@ -20,9 +20,9 @@
 #include "flow/Sounds.h"
 #include "level_objects/IInteractArea.h"
 #include "level_objects/Spawner.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "ui/ITutorial.h"
 

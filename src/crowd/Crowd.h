@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Modules {
 class LevelManager;

@@ -5,7 +5,7 @@
 
 #include "crowd/ChildPoint.h"
 #include "crowd/Crowd.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 bool Matches(const ChildPoint* p, bool secondFloor, bool empty) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class Crowd;
 class ChildPoint;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "crowd/ChildPoint.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void CrowdFormation::Init(float secondFloorY) {
   _generateFloors = secondFloorY != 0;

@@ -3,7 +3,7 @@
 
 #include "flow/Sounds.h"
 #include "flow/Utils.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 // The last lane index of three lanes: the upper bound of a right move.

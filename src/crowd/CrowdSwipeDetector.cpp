@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "crowd/Crowd.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 // Share of the screen a pointer must move within one frame to start a swipe.

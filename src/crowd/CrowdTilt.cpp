@@ -7,7 +7,7 @@
 
 #include "crowd/Crowd.h"
 #include "crowd/CrowdFormation.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 // Sideways movement per frame above which the floors lean, world units.

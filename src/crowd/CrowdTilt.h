@@ -1,7 +1,7 @@
 // Leans the crowd's upper floors into fast sideways movement and back to upright.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class Crowd;
 namespace engine {

@@ -9,9 +9,9 @@
 #include "crowd/CrowdMovement.h"
 #include "crowd/Final.h"
 #include "flow/GameTypes.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

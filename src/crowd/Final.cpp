@@ -2,8 +2,8 @@
 #include "crowd/Final.h"
 
 #include "crowd/CrowdFormation.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
 
 void Final::Start() {
   if (!finalFormation) {

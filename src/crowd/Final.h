@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class ChildPoint;
 class CrowdFormation;

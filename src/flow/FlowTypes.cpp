@@ -7,8 +7,8 @@
 #include "flow/InputController.h"
 #include "flow/LevelManager.h"
 #include "flow/Utils.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

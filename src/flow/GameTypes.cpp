@@ -1,7 +1,7 @@
 // One call that makes every component type known to the loader.
 #include "flow/GameTypes.h"
 
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 
 void RegisterGameTypes(engine::Registry& r) {
   engine::RegisterPlatformTypes(r);

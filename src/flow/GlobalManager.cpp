@@ -2,7 +2,7 @@
 #include "flow/GlobalManager.h"
 
 #include "flow/StoredSettings.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 
 using engine::Eng;

@@ -2,7 +2,7 @@
 // level to play at app start and later loads the next level or replays the current one.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class GlobalManager : public engine::Component {
  public:

@@ -6,7 +6,7 @@
 #include "flow/Sounds.h"
 #include "flow/StoredSettings.h"
 #include "level_objects/Heart.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
 

@@ -2,6 +2,6 @@
 // crowd's swipe detector.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class InputController : public engine::Component {};

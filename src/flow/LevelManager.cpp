@@ -9,7 +9,7 @@
 #include "flow/SDKTracking.h"
 #include "flow/Sounds.h"
 #include "flow/Utils.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 #include "ui/CanvasMain.h"
 #include "ui/Tutorial.h"

@@ -9,7 +9,7 @@
 #include "flow/ProgressLineManager.h"
 #include "flow/SoundManager.h"
 #include "flow/VibrationManager.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class Crowd;
 class Santa;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "flow/StoredSettings.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
 

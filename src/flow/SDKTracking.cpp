@@ -1,8 +1,8 @@
 // Reports to the publisher's services; skipped silently when there is no manager.
 #include "flow/SDKTracking.h"
 
-#include "platform/Engine.h"
-#include "platform/Publisher.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Publisher.h"
 
 void SDKTracking::TrackLevelStart(int num) {
   if (auto* p = engine::Eng().publisher()) p->LevelStart(num);

@@ -2,7 +2,7 @@
 #include "flow/SoundManager.h"
 
 #include "flow/StoredSettings.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
 

@@ -1,8 +1,8 @@
 // Motion clocks and shared helpers.
 #include "flow/Utils.h"
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 
 namespace Utils {
 

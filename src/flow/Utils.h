@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 
 struct UtilsTestAccess;

@@ -3,7 +3,7 @@
 
 #include "flow/StoredSettings.h"
 #include "flow/Vibrations.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
 

@@ -1,8 +1,8 @@
 // The haptics gate.
 #include "flow/Vibrations.h"
 
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Haptics.h"
 
 bool Vibrations::_canVibrate = false;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "level_objects/IObstacle.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 class Baskets : public engine::Component, public IObstacle {
  public:

@@ -4,7 +4,7 @@
 #include "characters/SantaBag.h"
 #include "flow/Utils.h"
 #include "level_objects/IdleLoops.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 using engine::Vector3;
 

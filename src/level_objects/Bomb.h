@@ -3,9 +3,9 @@
 #pragma once
 
 #include "level_objects/IPickableItem.h"
-#include "platform/GameObject.h"
-#include "platform/Model.h"
-#include "platform/Physics.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Model.h"
+#include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 
 class SantaBag;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "level_objects/IObstacle.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 
 class Cart : public engine::Component, public IObstacle {

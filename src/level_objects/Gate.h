@@ -2,7 +2,7 @@
 #pragma once
 
 #include "level_objects/IObstacle.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 class Gate : public engine::Component, public IObstacle {
  public:

@@ -6,7 +6,7 @@
 #include "flow/Utils.h"
 #include "level_objects/IdleLoops.h"
 #include "level_objects/StoreShelf.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 using engine::Vector3;
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 #include "ui/CanvasMain.h"
 

@@ -2,7 +2,7 @@
 // the way, and adds one heart to the stored total when it arrives.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace engine {
 class Engine;

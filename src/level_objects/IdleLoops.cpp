@@ -2,7 +2,7 @@
 #include "level_objects/IdleLoops.h"
 
 #include "flow/Utils.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 engine::Sequence StartIdleBounce(engine::Sequence previous, engine::Transform& model, float range,
                                  float duration, engine::GameObject& owner) {

@@ -14,9 +14,9 @@
 #include "level_objects/RoadObstacle.h"
 #include "level_objects/Spawner.h"
 #include "level_objects/StoreShelf.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The burst that throws the pieces of a broken obstacle apart.
 #pragma once
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 // Makes `body` dynamic and pushes it away from `centre` (radius 5, no lift) with a
 // continuous force of explosionForce x 100. A null body does nothing.

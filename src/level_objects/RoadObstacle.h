@@ -3,7 +3,7 @@
 #pragma once
 
 #include "level_objects/IInteractArea.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class RoadObstacle : public engine::Component, public IInteractArea {
  public:

@@ -6,7 +6,7 @@
 #include "characters/Child.h"
 #include "crowd/ChildPoint.h"
 #include "crowd/CrowdFormation.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void Spawner::Start() {
   // The label counts entries, not skins.

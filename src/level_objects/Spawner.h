@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/Content.h"
-#include "platform/Physics.h"
-#include "platform/Widgets.h"
+#include "platform/content/Content.h"
+#include "platform/physics/Physics.h"
+#include "platform/widgets/Widgets.h"
 
 class Child;
 class CrowdFormation;

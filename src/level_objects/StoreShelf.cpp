@@ -3,7 +3,7 @@
 
 #include "level_objects/Gift.h"
 #include "level_objects/Heart.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 float StoreShelf::XPosition() const { return transform().position().x; }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "level_objects/IInteractArea.h"
-#include "platform/Content.h"
-#include "platform/GameObject.h"
+#include "platform/content/Content.h"
+#include "platform/core/GameObject.h"
 
 class StoreShelf : public engine::Component, public IInteractArea {
  public:

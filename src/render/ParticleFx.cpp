@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Particles.h"
+#include "platform/core/Particles.h"
 
 namespace render {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace render {
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Model.h"
-#include "platform/Particles.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Model.h"
+#include "platform/core/Particles.h"
+#include "platform/widgets/Widgets.h"
 
 namespace render {
 namespace {

@@ -10,9 +10,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/widgets/Widgets.h"
 #include "render/FontAtlas.h"
 #include "render/Gl.h"
 #include "render/GlContext.h"

@@ -7,11 +7,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "characters/Santa.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Model.h"
-#include "platform/Particles.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Model.h"
+#include "platform/core/Particles.h"
+#include "platform/widgets/Widgets.h"
 #include "render/Models.h"
 #include "render/ParticleFx.h"
 #include "render/Parts.h"

@@ -2,7 +2,7 @@
 // No level starts it; it stays idle until StartFollow.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Utils {
 

@@ -4,7 +4,7 @@
 #include "flow/HeartManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Utils.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/InGameUI.h"
 #include "ui/LoseUI.h"
 #include "ui/WinUI.h"

@@ -1,8 +1,8 @@
 // Debug finger overlay.
 #include "ui/CheatPanel.h"
 
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/widgets/Widgets.h"
 
 void CheatPanel::Awake() {
   if (fingerTrackingButton) fingerTrackingButton->AddListener([this] { ChangeStatusFingerTracking(); });

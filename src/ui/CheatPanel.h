@@ -2,8 +2,8 @@
 // disappears on release. A toggle button switches tracking.
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/widgets/Widgets.h"
 
 class CheatPanel : public engine::Component {
  public:

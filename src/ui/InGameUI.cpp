@@ -5,7 +5,7 @@
 
 #include "flow/LevelManager.h"
 #include "flow/Utils.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
 
 namespace UI {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/widgets/Widgets.h"
 #include "platform/tween/Tween.h"
 
 class CanvasMain;

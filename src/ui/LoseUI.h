@@ -1,8 +1,8 @@
 // The lose screen and its restart button.
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/widgets/Widgets.h"
 
 class CanvasMain;
 

@@ -4,7 +4,7 @@
 
 #include "flow/Sounds.h"
 #include "flow/Utils.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 
 

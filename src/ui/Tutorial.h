@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 
 class Tutorial : public engine::Component {

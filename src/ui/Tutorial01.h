@@ -2,7 +2,7 @@
 // a swipe right. Swipes up and down stay refused for the whole level.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "ui/ITutorial.h"
 
 class Crowd;

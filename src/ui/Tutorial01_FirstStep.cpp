@@ -1,7 +1,7 @@
 // Step trigger of the Tutorial01 level.
 #include "ui/Tutorial01_FirstStep.h"
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "ui/Tutorial01.h"
 
 void Tutorial01_FirstStep::OnTriggerEnter(engine::Collider& other) {

@@ -1,7 +1,7 @@
 // A tutorial level that only keeps the floor swipes (up, down) refused.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class Crowd;
 

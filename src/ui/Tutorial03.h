@@ -2,7 +2,7 @@
 // it every swipe is accepted.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "ui/ITutorial.h"
 
 class Crowd;

@@ -1,7 +1,7 @@
 // Step trigger of the Tutorial03 level.
 #include "ui/Tutorial03_SecondStep.h"
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "ui/Tutorial03.h"
 
 void Tutorial03_SecondStep::OnTriggerEnter(engine::Collider& other) {

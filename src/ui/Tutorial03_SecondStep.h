@@ -2,7 +2,7 @@
 // tutorial step. It fires once and then switches itself off.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class Tutorial03;
 

@@ -2,7 +2,7 @@
 // rule. Both ramps run in real time, since they start or end a pause.
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 
 namespace TutorialRamp {

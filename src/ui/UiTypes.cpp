@@ -3,7 +3,7 @@
 
 #include "crowd/Crowd.h"
 #include "flow/GameTypes.h"
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 #include "ui/CameraController.h"
 #include "ui/CanvasMain.h"
 #include "ui/CheatPanel.h"

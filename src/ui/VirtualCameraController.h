@@ -1,8 +1,8 @@
 // Hands the crowd to the virtual camera rig: follow the crowd, aim at its look point.
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
 
 namespace Utils {
 

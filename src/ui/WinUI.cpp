@@ -5,7 +5,7 @@
 
 #include "flow/LevelManager.h"
 #include "flow/Sounds.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
 
 void WinUI::Init(CanvasMain* canvasMain) {

@@ -1,8 +1,8 @@
 // The win screen: the stored heart total and the next-level button.
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/widgets/Widgets.h"
 
 class CanvasMain;
 

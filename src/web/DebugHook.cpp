@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/Game.h"
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "host/Game.h"
+#include "platform/core/Engine.h"
+#include "platform/widgets/Widgets.h"
 #include "ui/InGameUI.h"
 
 EM_JS(void, parade_hook_ready, (int ready, const char* error), {

@@ -3,7 +3,7 @@
 // decides before this is called.
 #pragma once
 
-#include "platform/Haptics.h"
+#include "platform/core/Haptics.h"
 
 namespace web {
 

@@ -13,14 +13,14 @@
 #include <memory>
 #include <string>
 
-#include "app/core/Bot.h"
-#include "app/core/Game.h"
-#include "app/core/Simulate.h"
+#include "players/Bot.h"
+#include "host/Game.h"
+#include "host/Simulate.h"
 #include "crowd/Crowd.h"
 #include "characters/Child.h"
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
-#include "platform/openal/OpenAlOutput.h"
+#include "platform/core/Engine.h"
+#include "platform/widgets/Widgets.h"
+#include "platform/audio/openal/OpenAlOutput.h"
 #include "render/DynamicResolution.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"

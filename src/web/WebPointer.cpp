@@ -4,7 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "web/WebCanvas.h"
 
 // The canvas's box on the page in CSS pixels: left, top, width, height.

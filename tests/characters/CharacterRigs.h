@@ -11,11 +11,11 @@
 #include "level_objects/IInteractArea.h"
 #include "level_objects/IObstacle.h"
 #include "level_objects/IPickableItem.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Model.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Model.h"
+#include "platform/core/Particles.h"
+#include "platform/physics/Physics.h"
 #include "support/SceneFixture.h"
 
 namespace Modules {

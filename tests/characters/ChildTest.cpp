@@ -7,7 +7,7 @@
 #include "flow/Utils.h"
 #include "level_objects/Gift.h"
 #include "level_objects/Heart.h"
-#include "platform/Camera.h"
+#include "platform/core/Camera.h"
 
 using engine::Vector3;
 

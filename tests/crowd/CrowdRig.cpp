@@ -3,8 +3,8 @@
 
 #include "flow/LevelManager.h"
 #include "level_objects/Spawner.h"
-#include "platform/Log.h"
-#include "platform/Widgets.h"
+#include "platform/core/Log.h"
+#include "platform/widgets/Widgets.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -11,8 +11,8 @@
 #include "crowd/CrowdMovement.h"
 #include "crowd/Final.h"
 #include "level_objects/IInteractArea.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
 #include "support/SceneFixture.h"
 #include "ui/ITutorial.h"
 

@@ -9,7 +9,7 @@
 #include "characters/SantaBag.h"
 #include "characters/SantaPoint.h"
 #include "level_objects/Gift.h"
-#include "platform/Animator.h"
+#include "platform/core/Animator.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -5,7 +5,7 @@
 #include "CrowdRig.h"
 #include "characters/Child.h"
 #include "level_objects/Spawner.h"
-#include "platform/Animator.h"
+#include "platform/core/Animator.h"
 
 using engine::Vector3;
 

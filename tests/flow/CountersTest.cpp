@@ -8,8 +8,8 @@
 #include "flow/LevelManager.h"
 #include "flow/StoredSettings.h"
 #include "flow/Vibrations.h"
-#include "platform/Publisher.h"
-#include "platform/Settings.h"
+#include "platform/core/Publisher.h"
+#include "platform/settings/Settings.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasRig.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "support/SceneFixture.h"
 
 namespace level_fixture {

@@ -10,7 +10,7 @@
 #include "flow/InputController.h"
 #include "flow/LevelFixture.h"
 #include "flow/LevelManager.h"
-#include "platform/Camera.h"
+#include "platform/core/Camera.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"

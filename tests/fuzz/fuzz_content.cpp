@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "flow/GameTypes.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
-#include "platform/Publisher.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Publisher.h"
 
 namespace {
 

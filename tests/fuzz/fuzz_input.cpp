@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace {
 [[noreturn]] void Broken(const char* what, const std::string& detail) {

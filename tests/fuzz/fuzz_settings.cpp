@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/SettingsFile.h"
+#include "platform/core/Log.h"
+#include "platform/settings/Settings.h"
+#include "platform/settings/SettingsFile.h"
 
 namespace {
 [[noreturn]] void Broken(const char* what, const std::string& detail) {

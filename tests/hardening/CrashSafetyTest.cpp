@@ -14,8 +14,8 @@
 #include <string>
 
 #include "hardening/HardeningSupport.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/settings/Settings.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/core/Simulate.h"
+#include "players/Bot.h"
+#include "host/Simulate.h"
 #include "hardening/HardeningSupport.h"
 #include "support/SceneFixture.h"
 
@@ -37,7 +38,8 @@ Report Simulate(int scene, uint64_t seed, const std::string& input, bool autopla
   o.game.scene = scene;
   o.inputFile = input;
   o.untilEnd = true;
-  o.autoplay = autoplay;
+  app::Bot bot;
+  if (autoplay) o.autopilot = &bot;
   std::ostringstream out, err;
   int code = app::RunSimulate(o, out, err);
   return {code, out.str(), err.str()};

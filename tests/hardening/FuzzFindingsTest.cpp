@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "hardening/HardeningSupport.h"
-#include "platform/Input.h"
-#include "platform/Settings.h"
+#include "platform/core/Input.h"
+#include "platform/settings/Settings.h"
 #include "support/SceneFixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "app/core/Game.h"
+#include "host/Game.h"
 #include "hardening/HardeningSupport.h"
-#include "platform/Settings.h"
+#include "platform/settings/Settings.h"
 
 TEST(SecondCopy, IsRefusedWhileTheFirstHoldsTheFolderAndTheFirstKeepsItsProgress) {
   if (hardening::ParadePath().empty()) GTEST_SKIP() << "the parade program is not built beside the tests";

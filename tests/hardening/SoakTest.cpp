@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "app/core/Bot.h"
-#include "app/core/Game.h"
+#include "players/Bot.h"
+#include "host/Game.h"
 #include "hardening/HardeningSupport.h"
 #include "platform/tween/TweenEngine.h"
 #include "support/SceneFixture.h"

@@ -7,7 +7,7 @@
 #include "LevelObjectFixture.h"
 #include "characters/Santa.h"
 #include "crowd/Crowd.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "flow/LevelManager.h"
 #include "flow/StoredSettings.h"
 #include "flow/Vibrations.h"

@@ -7,8 +7,8 @@
 #include "LevelObjectFixture.h"
 #include "level_objects/Bomb.h"
 #include "level_objects/Gift.h"
-#include "platform/Model.h"
-#include "platform/Physics.h"
+#include "platform/core/Model.h"
+#include "platform/physics/Physics.h"
 
 using engine::GameObject;
 using engine::Vector3;

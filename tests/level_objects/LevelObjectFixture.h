@@ -7,9 +7,9 @@
 
 #include "characters/SantaBag.h"
 #include "level_objects/Heart.h"
-#include "platform/Camera.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
+#include "platform/core/Camera.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
 #include "support/SceneFixture.h"
 
 // A gift as the designers build it: pickup volume on a child, a bobbing model, a solid

@@ -9,7 +9,7 @@
 #include "level_objects/Cart.h"
 #include "level_objects/Gate.h"
 #include "level_objects/IObstacle.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "support/SceneFixture.h"
 
 using engine::GameObject;

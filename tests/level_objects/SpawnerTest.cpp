@@ -10,8 +10,8 @@
 #include "crowd/Crowd.h"
 #include "crowd/CrowdFormation.h"
 #include "level_objects/Spawner.h"
-#include "platform/Model.h"
-#include "platform/Widgets.h"
+#include "platform/core/Model.h"
+#include "platform/widgets/Widgets.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
-#include "platform/Model.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Model.h"
 #include "render/CharacterPose.h"
 #include "render/SceneCollect.h"
 #include "support/SceneFixture.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/core/Bot.h"
-#include "app/core/Game.h"
-#include "app/core/InputPlayer.h"
+#include "players/Bot.h"
+#include "host/Game.h"
+#include "host/InputPlayer.h"
 #include "ui/Tutorial.h"
 
 namespace rendertest {

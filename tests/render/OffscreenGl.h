@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "render/PointerMapping.h"
 
 namespace {

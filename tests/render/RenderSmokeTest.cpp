@@ -11,8 +11,8 @@
 
 #include "HintedPlayer.h"
 #include "OffscreenGl.h"
-#include "app/core/Game.h"
-#include "platform/Widgets.h"
+#include "host/Game.h"
+#include "platform/widgets/Widgets.h"
 #include "render/PreviewScene.h"
 #include "support/SceneFixture.h"
 #include "ui/InGameUI.h"

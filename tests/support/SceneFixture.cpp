@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "flow/GameTypes.h"
-#include "platform/Haptics.h"
-#include "platform/Publisher.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Publisher.h"
 
 namespace {
 const engine::Registry& SharedRegistry() {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
+#include "platform/content/Content.h"
+#include "platform/core/Engine.h"
 
 class TestGame {
  public:

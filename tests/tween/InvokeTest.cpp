@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/TweenEngine.h"
 
 using namespace engine;

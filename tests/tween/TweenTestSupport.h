@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
 #include "support/SceneFixture.h"

@@ -1,7 +1,7 @@
 // Camera follow: the rig's two targets and the plain z-only follow.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
+#include "platform/core/Camera.h"
 #include "support/SceneFixture.h"
 #include "ui/CameraController.h"
 #include "ui/VirtualCameraController.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flow/LevelManager.h"
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/widgets/Widgets.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"

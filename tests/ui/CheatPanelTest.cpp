@@ -1,8 +1,8 @@
 // The debug finger overlay.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/widgets/Widgets.h"
 #include "support/SceneFixture.h"
 #include "ui/CheatPanel.h"
 

@@ -1,7 +1,7 @@
 // The swipe hints: real-time finger loops, one animation per pair.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "support/SceneFixture.h"
 #include "ui/Tutorial.h"
 

@@ -5,8 +5,8 @@
 
 #include "crowd/Crowd.h"
 #include "flow/StoredSettings.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
 #include "support/SceneFixture.h"
 #include "ui/Tutorial.h"
 #include "ui/Tutorial01.h"

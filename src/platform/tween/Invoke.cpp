@@ -1,8 +1,8 @@
 // Named delayed invocation of a component's registered operations, in game time.
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // The handles and the creation calls of engine::tw, on the current engine's tweens.
 // Every call on a null, dead or recycled handle does nothing.
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace engine {

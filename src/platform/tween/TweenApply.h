@@ -3,7 +3,7 @@
 // sources include this.
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace engine::detail {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 

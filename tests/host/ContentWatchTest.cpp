@@ -1,0 +1,114 @@
+// `play --watch`: an edited level file reloads the open level; a refused one keeps the
+// old level and puts its message on screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/ContentWatch.h"
+#include "host/Game.h"
+#include "crowd/Crowd.h"
+#include "platform/widgets/Widgets.h"
+
+#include "support/ContentFolder.h"
+
+namespace {
+
+class Watched : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = levels_test::MakeContent({levels_test::LevelText("", 60, 4)});
+    app::GameOptions o;
+    o.contentDir = dir_;
+    o.scene = 1;
+    std::string err;
+    ASSERT_TRUE(game_.Boot(o, err)) << err;
+    watch_ = std::make_unique<app::ContentWatch>(dir_);
+    Run(60);
+  }
+  void TearDown() override { levels_test::RemoveContent(dir_); }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) game_.Frame();
+  }
+  void Write(const std::string& text) { std::ofstream(dir_ + "/scenes/level1.json") << text; }
+  int Children() {
+    Crowd* c = game_.eng().FindObjectOfType<Crowd>();
+    return c ? c->ChildCount() : -1;
+  }
+  float CrowdZ() { return game_.eng().FindObjectOfType<Crowd>()->transform().position().z; }
+  std::string Shown() {
+    engine::GameObject* go = game_.eng().FindObject(app::ContentWatch::kMessageObject);
+    if (!go) return "";
+    auto* t = go->GetComponent<engine::Text>();
+    return t ? t->text : "";
+  }
+
+  std::string dir_;
+  app::Game game_;
+  std::unique_ptr<app::ContentWatch> watch_;
+};
+
+TEST_F(Watched, NothingChangedNothingReloads) {
+  const float z = CrowdZ();
+  EXPECT_FALSE(watch_->Check(game_));
+  EXPECT_EQ(game_.eng().events.Count("scene-load"), 2) << "the bootstrap and the level";
+  EXPECT_GE(CrowdZ(), z);
+}
+
+TEST_F(Watched, ARewrittenLevelReloadsAndARefusedOneKeepsTheOldLevel) {
+  const float before = CrowdZ();
+  ASSERT_GT(before, 0.5f);
+  // A larger crowd: the level starts again with it.
+  Write(levels_test::LevelText("", 60, 6));
+  EXPECT_TRUE(watch_->Check(game_));
+  EXPECT_EQ(watch_->message(), "");
+  EXPECT_EQ(game_.eng().activeSceneIndex(), 1);
+  Run(2);
+  EXPECT_EQ(Children(), 6);
+  EXPECT_LT(CrowdZ(), before) << "the level starts from the beginning";
+  EXPECT_EQ(Shown(), "");
+
+  // Seven children on a spawner of six points: refused. The six-child level runs on and
+  // the message names the file and the field.
+  Run(60);
+  const float running = CrowdZ();
+  Write(levels_test::LevelText(
+      R"({"prefab": "Spawner", "name": "S", "position": [0, 0, 30], "components": [{"type": "Spawner", "childrenToSpawn": [0, 0, 0, 0, 0, 0, 0]}]})",
+      60, 5));
+  EXPECT_TRUE(watch_->Check(game_));
+  EXPECT_NE(watch_->message().find("level1.json"), std::string::npos) << watch_->message();
+  EXPECT_NE(watch_->message().find("childrenToSpawn"), std::string::npos) << watch_->message();
+  Run(2);
+  EXPECT_EQ(Children(), 6);
+  EXPECT_GT(CrowdZ(), running) << "the old level keeps running";
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("childrenToSpawn"), std::string::npos) << shown;
+
+  // A file that does not even parse: refused too, with its line.
+  Write("{\"objects\": [\n  {\"prefab\": \"Crowd\",,}\n]}");
+  EXPECT_TRUE(watch_->Check(game_));
+  EXPECT_NE(watch_->message().find(":2"), std::string::npos) << watch_->message();
+  Run(2);
+  EXPECT_EQ(Children(), 6);
+
+  // Mended: it loads, and the message goes.
+  Write(levels_test::LevelText("", 60, 3));
+  EXPECT_TRUE(watch_->Check(game_));
+  EXPECT_EQ(watch_->message(), "");
+  Run(2);
+  EXPECT_EQ(Children(), 3);
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Watched, ABrokenPrefabIsRefusedBeforeTheLevelIsTouched) {
+  std::ofstream(dir_ + "/prefabs/Gate.json") << "{\"name\": \"Gate\", \"components\": [";
+  EXPECT_TRUE(watch_->Check(game_));
+  EXPECT_NE(watch_->message().find("Gate.json"), std::string::npos) << watch_->message();
+  Run(2);
+  EXPECT_EQ(Children(), 4);
+  EXPECT_NE(Shown(), "");
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The game's sound, headless: every moment of play starts its effect in the frame of
+// its event, and the offline mix of a real level is heard where the pickups are,
+// stays under full scale and is the same bytes for the same seed and input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "players/Bot.h"
+#include "host/Game.h"
+#include "host/Simulate.h"
+#include "flow/Sounds.h"
+#include "support/SceneFixture.h"
+
+namespace levels_test {
+std::string MakeContent(const std::vector<std::string>& levels);
+void RemoveContent(const std::string& dir);
+std::string LevelText(const std::string& roadObjects, float length, int children);
+}  // namespace levels_test
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string TempDir() {
+  char tmpl[] = "/tmp/parade-sound-XXXXXX";
+  char* d = mkdtemp(tmpl);
+  return d ? d : "/tmp";
+}
+
+struct SimRun {
+  std::string content;    // empty: the game's own
+  int scene = -1;
+  std::string input;
+  bool autoplay = false;
+  double seconds = -1;
+  bool untilEnd = true;
+  std::string audioOut;
+  std::string dataDir;    // empty: a fresh one
+};
+
+json Simulate(const SimRun& r) {
+  app::SimulateOptions o;
+  o.game.contentDir = r.content.empty() ? ContentDir() : r.content;
+  o.game.dataDir = r.dataDir.empty() ? TempDir() : r.dataDir;
+  o.game.scene = r.scene;
+  app::Bot bot;
+  if (r.autoplay) o.autopilot = &bot;
+  o.seconds = r.seconds;
+  o.untilEnd = r.seconds < 0 && r.untilEnd;
+  o.audioOut = r.audioOut;
+  if (!r.input.empty()) {
+    o.inputFile = o.game.dataDir + "/input.txt";
+    std::ofstream(o.inputFile) << r.input;
+  }
+  std::ostringstream out, err;
+  const int code = app::RunSimulate(o, out, err);
+  EXPECT_EQ(code, 0) << err.str();
+  if (r.dataDir.empty()) fs::remove_all(o.game.dataDir);
+  return code == 0 ? json::parse(out.str()) : json();
+}
+
+std::vector<json> Events(const json& j, const std::string& type) {
+  std::vector<json> out;
+  for (const json& e : j["events"])
+    if (e["type"] == type) out.push_back(e);
+  return out;
+}
+
+bool SoundInFrame(const json& j, long frame, const std::string& name) {
+  for (const json& e : j["events"])
+    if (e["type"] == "sound" && e["frame"] == frame && e["name"] == name) return true;
+  return false;
+}
+
+// A small level of the game's own pieces, with the game's sounds: a bomb and a gift
+// in the middle lane, a spawner, a gate that knocks out one child, and the finish.
+class SmallLevel : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string road =
+        R"({"prefab": "Bomb", "name": "Bomb", "position": [0, 2.4, 18]},
+           {"prefab": "GiftRed", "name": "Gift", "position": [0, 2.4, 22]},
+           {"prefab": "Spawner", "name": "S", "position": [0, 0, 30], "components": [{"type": "Spawner", "childrenToSpawn": [0, 1]}]},
+           {"prefab": "Gate", "name": "G", "position": [0, 0, 42], "components": [{"type": "Gate", "health": 1}]})";
+    const std::string wall =
+        R"({"prefab": "Gate", "name": "G0", "position": [-2, 0, 20], "components": [{"type": "Gate", "health": 99}]},
+           {"prefab": "Gate", "name": "G1", "position": [0, 0, 20], "components": [{"type": "Gate", "health": 99}]},
+           {"prefab": "Gate", "name": "G2", "position": [2, 0, 20], "components": [{"type": "Gate", "health": 99}]})";
+    dir_ = new std::string(levels_test::MakeContent(
+        {levels_test::LevelText(road, 70, 6), levels_test::LevelText(wall, 60, 2)}));
+    fs::copy(fs::path(ContentDir()) / "sounds", fs::path(*dir_) / "sounds", fs::copy_options::recursive);
+  }
+  static void TearDownTestSuite() {
+    levels_test::RemoveContent(*dir_);
+    delete dir_;
+  }
+  static std::string* dir_;
+};
+std::string* SmallLevel::dir_ = nullptr;
+
+// What a player does on the small level: a swipe before Santa rides (refused: the
+// nudge), two lane changes, up and down a floor.
+const std::string kSwipes = "0.7 swipe right\n3.0 swipe left\n3.8 swipe right\n4.6 swipe up\n6.5 swipe down\n";
+
+}  // namespace
+
+TEST_F(SmallLevel, EveryMomentStartsItsEffectInTheFrameOfItsEvent) {
+  const json won = Simulate({*dir_, 1, "0.2 click vibrationButton\n" + kSwipes, false, -1, false, "", ""});
+  ASSERT_FALSE(won.empty());
+  const json lost = Simulate({*dir_, 2, "", false, -1, true, "", ""});
+  ASSERT_FALSE(lost.empty());
+  const json tutorial = Simulate({"", 1, "", true, -1, true, "", ""});
+  ASSERT_FALSE(tutorial.empty());
+
+  struct Row {
+    const char* type;
+    std::function<bool(const json&)> matches;
+    const char* sound;
+  };
+  auto is = [](const char* key, json value) { return [key, value](const json& e) { return e.contains(key) && e[key] == value; }; };
+  auto any = [](const json&) { return true; };
+  const Row rows[] = {
+      {"pickup", is("item", "gift"), Sounds::Gift},
+      {"pickup", is("item", "bomb"), Sounds::Bomb},
+      {"lane-change", any, Sounds::Lane},
+      {"child-joined", is("spawner", true), Sounds::Join},
+      {"child-left", any, Sounds::Knockout},
+      {"seat-floor", is("floor", 1), Sounds::FloorUp},
+      {"seat-floor", is("floor", 0), Sounds::FloorDown},
+      {"heart-counted", any, Sounds::Heart},
+      {"level-finish-report", is("win", true), Sounds::Throw},
+      {"screen", is("name", "win"), Sounds::Win},
+      {"screen", is("name", "lose"), Sounds::Lose},
+      {"click", any, Sounds::Tap},
+      {"hint", [](const json& e) { return e["name"] != "none"; }, Sounds::Hint},
+  };
+  for (const Row& row : rows) {
+    int seen = 0;
+    for (const json* run : {&won, &lost, &tutorial})
+      for (const json& e : Events(*run, row.type)) {
+        if (!row.matches(e)) continue;
+        ++seen;
+        EXPECT_TRUE(SoundInFrame(*run, e["frame"], row.sound))
+            << row.type << " " << e.dump() << " without \"" << row.sound << "\"";
+      }
+    EXPECT_GT(seen, 0) << "no " << row.type << " for \"" << row.sound << "\" in the runs";
+  }
+
+  // The refused swipe before Santa rides nudges the crowd, with its sound.
+  const std::vector<json> swipes = Events(won, "swipe");
+  ASSERT_FALSE(swipes.empty());
+  EXPECT_TRUE(SoundInFrame(won, swipes[0]["frame"], Sounds::Nudge)) << swipes[0].dump();
+  // Effects that follow a moment by a tween: the burst after the bomb, the catches
+  // after the throws.
+  std::set<std::string> names;
+  for (const json& e : Events(won, "sound")) names.insert(e["name"]);
+  for (const char* later : {Sounds::Burst, Sounds::Catch}) EXPECT_TRUE(names.count(later)) << later;
+}
+
+// ---------- the sound switch ----------
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<int16_t> WavSamples(const std::string& path) {
+  const std::string b = ReadFile(path);
+  std::vector<int16_t> s;
+  if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return s;
+  s.resize((b.size() - 44) / 2);
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<int16_t>(static_cast<uint8_t>(b[44 + 2 * i]) | (static_cast<uint8_t>(b[45 + 2 * i]) << 8));
+  return s;
+}
+
+int Peak(const std::vector<int16_t>& s, size_t from, size_t to) {
+  int p = 0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::abs(static_cast<int>(s[i])));
+  return p;
+}
+
+constexpr size_t kFrameSamples = 735;  // 44100 / 60
+
+}  // namespace
+
+TEST_F(SmallLevel, TheSoundButtonStoresOffAndSilencesTheRestOfTheRun) {
+  const std::string data = TempDir();
+  const std::string wav = data + "/run.wav";
+  const json j = Simulate({*dir_, 1, "0.5 click soundButton\n" + kSwipes, false, 8, false, wav, data});
+  ASSERT_FALSE(j.empty());
+  const std::vector<json> clicks = Events(j, "click");
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0]["widget"], "soundButton");
+  EXPECT_EQ(j["settings"]["Sound"], 1);
+  EXPECT_EQ(j["ui"]["soundIcon"], "off");
+  EXPECT_NE(ReadFile(data + "/settings.json").find("\"Sound\": 1"), std::string::npos) << ReadFile(data + "/settings.json");
+  // Not one effect after the click, its own tap included.
+  for (const json& e : Events(j, "sound")) EXPECT_LT(e["frame"], clicks[0]["frame"]) << e.dump();
+  EXPECT_GT(Events(j, "lane-change").size(), 0u);
+  const std::vector<int16_t> s = WavSamples(wav);
+  ASSERT_EQ(s.size(), 8 * 60 * kFrameSamples);
+  const size_t off = (static_cast<size_t>(clicks[0]["frame"]) + 1) * kFrameSamples;
+  EXPECT_GT(Peak(s, 0, off), 1000) << "the music before the click";
+  EXPECT_EQ(Peak(s, off, s.size()), 0) << "silence after it";
+
+  // A second run from the same store starts silent, and the button brings sound back.
+  const json again =
+      Simulate({*dir_, 1, "0.5 click soundButton\n1.0 click vibrationButton\n", false, 2, false, wav, data});
+  ASSERT_FALSE(again.empty());
+  const std::vector<int16_t> before = WavSamples(wav);
+  const size_t on = static_cast<size_t>(Events(again, "click")[0]["frame"]) * kFrameSamples;
+  EXPECT_EQ(Peak(before, 0, on), 0) << "silent from the first frame";
+  EXPECT_GT(Peak(before, on, before.size()), 1000);
+  EXPECT_EQ(again["settings"]["Sound"], 0);
+  EXPECT_EQ(again["ui"]["soundIcon"], "on");
+  const std::vector<json> sounds = Events(again, "sound");
+  ASSERT_EQ(sounds.size(), 2u) << again["events"].dump();
+  EXPECT_EQ(sounds[0]["name"], Sounds::Tap) << "the press that switches sound on is heard";
+  fs::remove_all(data);
+}
+
+TEST_F(SmallLevel, AnOlderSettingsFileWithoutSoundPlaysWithSoundAndKeepsItsKeys) {
+  const std::string data = TempDir();
+  const std::string old = R"({"Hearts": 7, "LastLevel": 0, "LevelLoop": 2, "Vibration": 1})";
+  std::ofstream(data + "/settings.json") << old;
+  const json j = Simulate({*dir_, 1, kSwipes, false, 6, false, "", data});
+  ASSERT_FALSE(j.empty());
+  EXPECT_EQ(j["ui"]["soundIcon"], "on");
+  EXPECT_FALSE(Events(j, "sound").empty());
+  EXPECT_EQ(j["settings"]["Hearts"], 7);
+  EXPECT_EQ(j["settings"]["LevelLoop"], 2);
+  EXPECT_EQ(j["settings"]["Vibration"], 1);
+  EXPECT_EQ(ReadFile(data + "/settings.json").find("Sound"), std::string::npos) << "nothing written that was not set";
+  fs::remove_all(data);
+}
+
+// ---------- the offline mix of a real level ----------
+
+TEST(OfflineMix, ARealLevelIsHeardAtItsPickupsUnderFullScaleAndTheSameTwice) {
+  const std::string data = TempDir();
+  SimRun r{"", 4, "", true, 20, false, data + "/a.wav", ""};
+  const json j = Simulate(r);
+  ASSERT_FALSE(j.empty());
+  r.audioOut = data + "/b.wav";
+  const json k = Simulate(r);
+  ASSERT_FALSE(k.empty());
+  const std::string a = ReadFile(data + "/a.wav"), b = ReadFile(data + "/b.wav");
+  EXPECT_EQ(a.size(), 44 + 20 * 44100 * 2u) << "16-bit mono at 44.1 kHz";
+  EXPECT_TRUE(a == b) << "the same seed and input give the same bytes";
+  EXPECT_EQ(j["events"], k["events"]);
+
+  const std::vector<int16_t> s = WavSamples(data + "/a.wav");
+  const size_t frames = s.size() / kFrameSamples;
+  std::vector<int> peaks(frames);
+  for (size_t f = 0; f < frames; ++f) peaks[f] = Peak(s, f * kFrameSamples, (f + 1) * kFrameSamples);
+  std::vector<int> sorted = peaks;
+  std::nth_element(sorted.begin(), sorted.begin() + frames / 2, sorted.end());
+  const int median = sorted[frames / 2];
+  EXPECT_GT(median, 1000) << "not silent";
+  // Every pickup stands out of the music within a frame of its event.
+  const std::vector<json> pickups = Events(j, "pickup");
+  ASSERT_GT(pickups.size(), 5u);
+  for (const json& p : pickups) {
+    const size_t f = p["frame"];
+    ASSERT_LT(f + 1, frames);
+    EXPECT_GT(std::max(peaks[f], peaks[f + 1]), median * 3 / 2) << "pickup in frame " << f;
+  }
+  // The gift's pitch climbs with the progress bar.
+  std::vector<double> pitches;
+  for (const json& e : Events(j, "sound"))
+    if (e["name"] == Sounds::Gift) pitches.push_back(e.value("pitch", 1.0));
+  ASSERT_GT(pitches.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(pitches.begin(), pitches.end()));
+  EXPECT_GT(pitches.back(), pitches.front());
+  // The limiter: a dense stretch of pickups never sits at full scale.
+  const long full = std::count_if(s.begin(), s.end(), [](int16_t v) { return v >= 32767 || v <= -32767; });
+  EXPECT_LE(full, 3);
+  fs::remove_all(data);
+}
+
+TEST(OfflineMix, AnUnwritableAudioFileIsRefusedBeforeTheRun) {
+  app::SimulateOptions o;
+  o.game.contentDir = ContentDir();
+  o.seconds = 1;
+  o.audioOut = "/nonexistent-folder/run.wav";
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunSimulate(o, out, err), 2);
+  EXPECT_NE(err.str().find("audio file /nonexistent-folder/run.wav"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+}
+
+// The music goes on across a level load where it was, instead of starting again.
+TEST(Music, KeepsPlayingAcrossALevelLoad) {
+  app::Game game;
+  app::GameOptions o;
+  o.contentDir = ContentDir();
+  o.scene = 4;
+  std::string err;
+  ASSERT_TRUE(game.Boot(o, err)) << err;
+  for (int f = 0; f < 180; ++f) game.Frame();
+  const engine::Mixer& mixer = game.eng().audio().mixer();
+  ASSERT_NE(mixer.music(), nullptr);
+  const engine::SoundBuffer* music = mixer.music();
+  const double before = mixer.musicPosition();
+  EXPECT_GT(before, 170 * 735.0);
+  game.eng().LoadScene(5);
+  for (int f = 0; f < 10; ++f) game.Frame();
+  ASSERT_EQ(game.eng().activeSceneIndex(), 5);
+  EXPECT_EQ(mixer.music(), music);
+  EXPECT_NEAR(mixer.musicPosition(), before + 10 * 735.0, 1.0);
+}

@@ -1,0 +1,240 @@
+// The autoplay bot: it plays through the real pointer path, reads the road ahead
+// (obstacles, carts, spawners, shelf rows, blocked sides) and answers tutorial pauses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "players/Bot.h"
+#include "host/Game.h"
+#include "crowd/Crowd.h"
+#include "crowd/CrowdMovement.h"
+#include "level_objects/StoreShelf.h"
+#include "support/SceneFixture.h"
+
+#include "support/ContentFolder.h"
+
+namespace {
+
+int Count(app::Game& g, const std::string& type) { return g.eng().events.Count(type); }
+
+// One level of scratch content, booted with a fresh store and played by the bot.
+class BotRun {
+ public:
+  explicit BotRun(const std::string& level, int children = 4)
+      : dir_(levels_test::MakeContent({levels_test::LevelText(level, 70, children)})) {
+    app::GameOptions o;
+    o.contentDir = dir_;
+    o.dataDir = dir_ + "/data";
+    o.scene = 1;
+    std::string err;
+    booted_ = game_.Boot(o, err);
+    EXPECT_TRUE(booted_) << err;
+  }
+  ~BotRun() { levels_test::RemoveContent(dir_); }
+
+  // Plays until the crowd's origin passes z (or the level ends); calls `watch` after each frame.
+  template <class F>
+  void PlayTo(float z, F watch) {
+    for (int f = 0; booted_ && f < 60 * 60; ++f) {
+      if (game_.screen() != app::Game::Screen::InGame) return;
+      bot_.BeforeFrame(game_);
+      game_.Frame();
+      watch();
+      if (crowd() && crowd()->transform().position().z > z) return;
+    }
+  }
+  void PlayTo(float z) {
+    PlayTo(z, [] {});
+  }
+  Crowd* crowd() { return game_.eng().FindObjectOfType<Crowd>(); }
+  int lane() { return crowd()->GetCrowdMovement()->CurrentLane(); }
+  app::Game& game() { return game_; }
+
+ private:
+  std::string dir_;
+  app::Game game_;
+  app::Bot bot_;
+  bool booted_ = false;
+};
+
+std::string Gate(const char* name, float x, float z, int health) {
+  return std::string(R"({"prefab": "Gate", "name": ")") + name + R"(", "position": [)" + std::to_string(x) +
+         ", 0, " + std::to_string(z) + R"(], "components": [{"type": "Gate", "health": )" + std::to_string(health) +
+         "}]}";
+}
+
+double NumberOf(const engine::EventValue* v) {
+  if (!v) return -1;
+  if (const double* d = std::get_if<double>(v)) return *d;
+  if (const int* i = std::get_if<int>(v)) return *i;
+  return -1;
+}
+
+}  // namespace
+
+TEST(Bot, SwipesThroughThePointerAsAFingerWould) {
+  // A spawner in the left lane is worth a lane change.
+  BotRun run(R"({"prefab": "Spawner", "name": "S", "position": [-2, 0, 30],
+                 "components": [{"type": "Spawner", "childrenToSpawn": [0, 1, 2]}]})");
+  int downs = 0, ups = 0, held = 0;
+  bool dragged = false;
+  engine::Vector2 pressAt{0, 0};
+  run.PlayTo(32, [&] {
+    const engine::Pointer& p = run.game().eng().pointer();
+    if (p.down) {
+      ++downs;
+      pressAt = p.position;
+    }
+    if (p.held) {
+      ++held;
+      dragged = dragged || p.position != pressAt;
+    }
+    if (p.up) ++ups;
+  });
+  EXPECT_GE(downs, 1);
+  EXPECT_EQ(downs, ups) << "every press is released";
+  EXPECT_TRUE(dragged);
+  EXPECT_GE(held, 4 * downs) << "a press and a drag over a few frames";
+  // The detector, not a shortcut, recognised the swipe, and the crowd took the children.
+  EXPECT_GE(Count(run.game(), "swipe"), 1);
+  EXPECT_EQ(run.lane(), 0);
+  EXPECT_EQ(run.crowd()->ChildCount(), 7);
+}
+
+TEST(Bot, StaysPutWhenTheRoadAsksNothing) {
+  BotRun run("");
+  run.PlayTo(50);
+  EXPECT_EQ(Count(run.game(), "swipe"), 0);
+  EXPECT_EQ(run.lane(), 1);
+}
+
+// Road situations the bot must read; each ends with no child lost.
+struct Situation {
+  const char* name;
+  std::string road;
+  float passZ;      // where the situation is behind the crowd
+  int lane;         // lane the crowd ends in (-1: any)
+  int children;     // children at passZ
+  int seatFloor;    // Santa's floor at passZ (-1: any)
+  int pickups = 0;  // at least this many items in Santa's bag
+};
+
+void PrintTo(const Situation& s, std::ostream* os) { *os << s.name; }
+
+class BotReads : public ::testing::TestWithParam<Situation> {};
+
+TEST_P(BotReads, TheRoadAhead) {
+  const Situation& s = GetParam();
+  BotRun run(s.road);
+  run.PlayTo(s.passZ);
+  ASSERT_NE(run.crowd(), nullptr);
+  EXPECT_EQ(Count(run.game(), "child-left"), 0);
+  EXPECT_EQ(run.crowd()->ChildCount(), s.children);
+  if (s.lane >= 0) {
+    EXPECT_EQ(run.lane(), s.lane);
+  }
+  if (s.seatFloor >= 0) {
+    EXPECT_EQ(run.crowd()->SantaPointFloor(), s.seatFloor);
+  }
+  EXPECT_GE(Count(run.game(), "pickup"), s.pickups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, BotReads,
+    ::testing::Values(
+        // A gate that would take every child: out of its lane.
+        Situation{"DodgesAGate", Gate("G", 0, 30, 99), 33, -1, 4, -1},
+        // Gates in the middle and right lanes: only the left one is open.
+        Situation{"FindsTheOpenLane", Gate("G1", 0, 30, 99) + "," + Gate("G2", 2, 30, 99), 33, 0, 4, -1},
+        // A top-row shelf on the right: right lane and up, and every gift of the row taken.
+        Situation{"ReachesForATopRow",
+                  R"({"prefab": "ShelfRight", "name": "Shelf", "position": [4, 0, 30],
+                      "components": [{"type": "StoreShelf", "spawnOnFirstFloor": false}]})",
+                  34, 2, 4, 1, 4},
+        // A cart that rolls from the right lane into the left one, where a shelf tempts:
+        // the bot takes the shelf and is gone from the left lane when the cart arrives.
+        Situation{"KeepsClearOfACartsPath",
+                  R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 24],
+                      "components": [{"type": "StoreShelf", "spawnOnSecondFloor": false}]},
+                     {"prefab": "Cart", "name": "Cart", "position": [2, 0, 36],
+                      "components": [{"type": "Cart", "health": 99}]})",
+                  39, -1, 4, -1, 4},
+        // A divider between the middle and right lanes with a spawner beyond it on the
+        // right: the bot crosses before the divider starts.
+        Situation{"CrossesBeforeADivider",
+                  R"({"prefab": "LaneDivider", "name": "Divider", "position": [1, 0, 32]},
+                     {"prefab": "Spawner", "name": "S", "position": [2, 0, 34],
+                      "components": [{"type": "Spawner", "childrenToSpawn": [3, 4]}]})",
+                  38, 2, 6, -1}),
+    [](const ::testing::TestParamInfo<Situation>& i) { return std::string(i.param.name); });
+
+TEST(Bot, TakesTheWholeTopRowItClimbedFor) {
+  BotRun run(R"({"prefab": "ShelfRight", "name": "Shelf", "position": [4, 0, 30],
+                 "components": [{"type": "StoreShelf", "spawnOnFirstFloor": false}]})");
+  run.PlayTo(34);
+  StoreShelf* shelf = run.game().eng().FindObjectOfType<StoreShelf>();
+  ASSERT_NE(shelf, nullptr);
+  ASSERT_EQ(shelf->_giftCountOnFloor.size(), 2u);
+  EXPECT_EQ(shelf->_giftCountOnFloor[1], 0);
+  EXPECT_GE(Count(run.game(), "heart-counted"), 1) << "an emptied row releases its heart";
+}
+
+// The tutorial levels pause at each step and wait for the asked swipe; the bot reads
+// the hint and makes it once the step opens its gate.
+class BotTutorial : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotTutorial, EndsBothStepsAndWins) {
+  app::Game game;
+  app::GameOptions o;
+  o.contentDir = ContentDir();
+  o.scene = GetParam();
+  std::string err;
+  ASSERT_TRUE(game.Boot(o, err)) << err;
+  app::Bot bot;
+  for (int f = 0; f < 90 * 60 && game.screen() == app::Game::Screen::InGame; ++f) {
+    bot.BeforeFrame(game);
+    game.Frame();
+  }
+  int hints = 0, resumes = 0;
+  for (const engine::Event& e : game.eng().events.events()) {
+    const engine::EventValue* name = e.Get("name");
+    if (e.type == "hint" && name && std::holds_alternative<std::string>(*name) && std::get<std::string>(*name) != "none")
+      ++hints;
+    if (e.type == "time-scale" && NumberOf(e.Get("value")) == 1.0) ++resumes;
+  }
+  EXPECT_EQ(hints, 2);
+  EXPECT_EQ(resumes, 2);
+  EXPECT_EQ(game.screen(), app::Game::Screen::Win);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BotTutorial, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+// Between plans the bot keeps world matrices below the running crowd, the crowd's and
+// Santa's volumes and the watched objects' bounds. Through a whole level (lane changes,
+// children joining and knocked out, Santa climbing, the floors tilting) what it reads
+// from them must be, bit for bit, what every pose chain gives afresh.
+TEST(Bot, KeptReadingsMatchFreshOnesThroughALevel) {
+  app::Game game;
+  app::GameOptions o;
+  o.contentDir = ContentDir();
+  o.scene = 24;
+  std::string err;
+  ASSERT_TRUE(game.Boot(o, err)) << err;
+  app::Bot bot;
+  int frames = 0;
+  for (; frames < 90 * 60 && game.screen() == app::Game::Screen::InGame; ++frames) {
+    bot.BeforeFrame(game);
+    game.Frame();
+    if (frames % 2) continue;  // every other frame: plans fall on both
+    const std::vector<float> kept = bot.Reading(game, false), fresh = bot.Reading(game, true);
+    ASSERT_EQ(kept.size(), fresh.size()) << "frame " << frames;
+    ASSERT_EQ(std::memcmp(kept.data(), fresh.data(), kept.size() * sizeof(float)), 0) << "frame " << frames;
+  }
+  EXPECT_GE(Count(game, "swipe"), 10);
+  EXPECT_GE(Count(game, "child-joined"), 5);
+  EXPECT_GE(Count(game, "child-left"), 1);
+}

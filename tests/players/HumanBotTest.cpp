@@ -1,0 +1,148 @@
+// The human-like bot: the same seed plays the same game, and it knows nothing of the
+// road beyond its reaction distance.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "players/Bot.h"
+#include "host/Game.h"
+#include "players/HumanBot.h"
+#include "players/HumanRuns.h"
+#include "checks/Validate.h"
+#include "crowd/Crowd.h"
+#include "crowd/CrowdMovement.h"
+#include "support/SceneFixture.h"
+
+#include "support/ContentFolder.h"
+
+namespace {
+
+// A gate in the middle lane that outlasts the crowd: hitting it loses the level.
+const char* kGate =
+    R"({"prefab": "Gate", "name": "G", "position": [0, 0, 30], "components": [{"type": "Gate", "health": 99}]})";
+// The near end of the gate's hit volume (depth 0.5, scaled by 1.2).
+constexpr float kGateNearZ = 30 - 0.3f;
+
+// A human that reacts at once and never slips, so only its view decides.
+app::HumanProfile Sharp(float reactionDistance) {
+  app::HumanProfile p;
+  p.reactionDistance = reactionDistance;
+  p.reactionSpread = 0;
+  p.lateShare = 0;
+  p.missShare = 0;
+  return p;
+}
+
+struct ViewCase {
+  const char* name;
+  bool human;
+  float reactionDistance;
+  bool dodges;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
+class HumanView : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(HumanView, AnObjectBeyondTheReactionDistanceIsNotSeen) {
+  const ViewCase& c = GetParam();
+  const std::string dir = levels_test::MakeContent({levels_test::LevelText(kGate, 50)});
+  app::Game game;
+  app::GameOptions o;
+  o.contentDir = dir;
+  o.scene = 1;
+  std::string err;
+  ASSERT_TRUE(game.Boot(o, err)) << err;
+  std::unique_ptr<app::Bot> bot;
+  if (c.human) bot = std::make_unique<app::HumanBot>(7, Sharp(c.reactionDistance));
+  else bot = std::make_unique<app::Bot>();
+  float firstSwipeZ = std::numeric_limits<float>::infinity();
+  for (int f = 0; f < 30 * 60 && game.screen() == app::Game::Screen::InGame; ++f) {
+    bot->BeforeFrame(game);
+    game.Frame();
+    Crowd* crowd = game.eng().FindObjectOfType<Crowd>();
+    if (crowd && crowd->transform().position().z > kGateNearZ + 3) break;
+    if (crowd && game.eng().events.Count("swipe") > 0 && firstSwipeZ > 1e9f)
+      firstSwipeZ = crowd->transform().position().z;
+  }
+  levels_test::RemoveContent(dir);
+  const int lost = game.eng().events.Count("child-left");
+  if (c.dodges) {
+    EXPECT_EQ(lost, 0);
+  } else {
+    EXPECT_GT(lost, 0) << "the gate came into view too late to be dodged";
+  }
+  // The road before the gate asks nothing, so no swipe comes before the gate is seen.
+  if (c.human) {
+    EXPECT_GE(firstSwipeZ, kGateNearZ - c.reactionDistance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bots, HumanView,
+                         ::testing::Values(ViewCase{"PerfectBotDodges", false, 0, true},
+                                           ViewCase{"HumanSeeingFarDodges", true, 16, true},
+                                           ViewCase{"HumanSeeingTooLateHits", true, 1.5f, false}),
+                         [](const ::testing::TestParamInfo<ViewCase>& i) { return std::string(i.param.name); });
+
+// Two levels where slips cost children: a gate that takes the crowd, and a spawner.
+std::string MeasuredContent() {
+  return levels_test::MakeContent(
+      {levels_test::LevelText(std::string(kGate) + R"(,
+         {"prefab": "Gate", "name": "G2", "position": [-2, 0, 42], "components": [{"type": "Gate", "health": 2}]})",
+                              60),
+       levels_test::LevelText(
+           R"({"prefab": "Spawner", "name": "S", "position": [2, 0, 26], "components": [{"type": "Spawner", "childrenToSpawn": [0, 1, 2]}]},
+              {"prefab": "Baskets", "name": "B", "position": [2, 0, 40], "components": [{"type": "Baskets", "health": 2}]})",
+           60)});
+}
+
+std::string ValidateJson(const std::string& dir, int humanRuns) {
+  app::ValidateOptions o;
+  o.contentDir = dir;
+  o.humanRuns = humanRuns;
+  o.json = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunValidate(o, out, err), 0) << out.str() << err.str();
+  return out.str();
+}
+
+TEST(HumanBot, TheSameSeedsGiveTheSameJson) {
+  const std::string dir = MeasuredContent();
+  const std::string first = ValidateJson(dir, 6);
+  const std::string second = ValidateJson(dir, 6);
+  EXPECT_EQ(first, second);
+  const nlohmann::json rows = nlohmann::json::parse(first);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& r : rows) {
+    EXPECT_EQ(r["result"], "won");
+    for (const char* key : {"level", "scene", "progress", "hearts", "children", "seconds"})
+      EXPECT_TRUE(r.contains(key)) << key;
+    const double share = r["human_won_share"].get<double>();
+    EXPECT_GE(share, 0.0);
+    EXPECT_LE(share, 1.0);
+    // A share of six runs is a whole number of sixths.
+    EXPECT_NEAR(share * 6, std::round(share * 6), 1e-9);
+    EXPECT_GE(r["human_children"].get<double>(), 0.0);
+  }
+  // One run's outcome depends on its seed alone, not on the worker that played it.
+  const app::HumanRun a = app::PlayHumanLevel(dir, 2, 3), b = app::PlayHumanLevel(dir, 2, 3);
+  EXPECT_EQ(a.won, b.won);
+  EXPECT_EQ(a.children, b.children);
+  levels_test::RemoveContent(dir);
+}
+
+TEST(HumanBot, WithoutHumanRunsTheJsonHasNoHumanColumns) {
+  const std::string dir = MeasuredContent();
+  const nlohmann::json rows = nlohmann::json::parse(ValidateJson(dir, 0));
+  levels_test::RemoveContent(dir);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(rows[0].contains("human_won_share"));
+  EXPECT_EQ(rows[1]["level"], 2);
+}
+
+}  // namespace
