@@ -1,5 +1,8 @@
 // Santa's hands: which areas raise which hand, how long each weight tween lasts, and
 // how the stun and the fall hold them down.
+#include <string>
+#include <utility>
+
 #include "CharacterRigs.h"
 
 using engine::Vector3;
@@ -56,6 +59,39 @@ TEST_F(SantaHandsTest, OverlappingLeftShelvesKeepTheHandUpUntilTheLastIsLeft) {
   Exit(a);
   StepSeconds(0.6f);
   EXPECT_NEAR(Left(), 0.0f, 1e-4f);
+}
+
+// Each hand keeps its own list: leaving one side's shelf never lowers the other hand,
+// with both sides tried as the one left.
+TEST_F(SantaHandsTest, LeavingOneSidesShelfLeavesTheOtherHandUp) {
+  struct Side {
+    ::SantaInteractHand hand;
+    const char* name;
+  };
+  for (const auto& [leaving, staying] : {std::pair{Side{::SantaInteractHand::Right, "right"}, Side{::SantaInteractHand::Left, "left"}},
+                                         std::pair{Side{::SantaInteractHand::Left, "left"}, Side{::SantaInteractHand::Right, "right"}}}) {
+    SCOPED_TRACE(std::string("leaving the ") + leaving.name + " shelf");
+    auto weight = [this](::SantaInteractHand h) { return h == ::SantaInteractHand::Left ? Left() : Right(); };
+    auto list = [this](::SantaInteractHand h) {
+      return (h == ::SantaInteractHand::Left ? s_.santa->_leftSantaInteractAreas : s_.santa->_rightSantaInteractAreas).size();
+    };
+    Tagged<FakeArea> stay = Area("Stay", staying.hand);
+    Tagged<FakeArea> leave = Area("Leave", leaving.hand);
+    Enter(stay);
+    Enter(leave);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(weight(staying.hand), 1.0f, 1e-4f);
+    EXPECT_NEAR(weight(leaving.hand), 1.0f, 1e-4f);
+    Exit(leave);
+    StepSeconds(0.6f);
+    EXPECT_EQ(list(staying.hand), 1u);
+    EXPECT_EQ(list(leaving.hand), 0u);
+    EXPECT_NEAR(weight(staying.hand), 1.0f, 1e-4f);
+    EXPECT_NEAR(weight(leaving.hand), 0.0f, 1e-4f);
+    Exit(stay);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(weight(staying.hand), 0.0f, 1e-4f);
+  }
 }
 
 TEST_F(SantaHandsTest, LeavingAfterAFifthOfASecondLowersOverTheFullDuration) {
