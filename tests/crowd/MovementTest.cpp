@@ -108,6 +108,7 @@ TEST_F(MovementTest, InteractAreasBlockTheirSideExceptInSlowMotion) {
       {1, 1, true, false},
       {0, 1, false, false},  // an area at the crowd's x blocks both sides
       {-1, 0.89f, true, true},
+      {1, 0.89f, true, true},
       {0, 0.5f, true, true},
   };
   for (const Case& c : cases) {
@@ -133,35 +134,47 @@ TEST_F(MovementTest, InteractAreasBlockTheirSideExceptInSlowMotion) {
   }
 }
 
+// Both ways: a slide toward either outer lane, then the mirrored refusals and reversals.
 TEST_F(MovementTest, ASwipeDuringASlideRestartsFromTheCurrentX) {
-  Riding();
-  crowd->SwipeRight();
-  Step(30);
-  const float mid = X();
-  ASSERT_GT(mid, 0.2f);
-  ASSERT_LT(mid, 1.0f);
-  // A refused swipe meanwhile neither nudges nor stops the slide.
-  crowd->FreezeSwipeXRight();
-  crowd->SwipeRight();
-  EXPECT_EQ(game().LogCount("has"), 1);
-  crowd->SwipeLeft();
-  EXPECT_EQ(movement->CurrentLane(), 1);
-  Step();
-  EXPECT_NEAR(X(), mid, 0.05f);
-  // Back to the middle lane at one unit per second from where it was.
-  Step(static_cast<int>(mid * 60) + 2);
-  EXPECT_FLOAT_EQ(X(), 0.0f);
+  struct Way {
+    const char* name;
+    float sign;  // +1: the slide goes right
+  };
+  for (const Way w : {Way{"right", 1}, Way{"left", -1}}) {
+    SCOPED_TRACE(w.name);
+    const bool right = w.sign > 0;
+    auto out = [&] { right ? crowd->SwipeRight() : crowd->SwipeLeft(); };
+    auto back = [&] { right ? crowd->SwipeLeft() : crowd->SwipeRight(); };
+    Fresh();
+    Riding();
+    out();
+    Step(30);
+    const float mid = X() * w.sign;
+    ASSERT_GT(mid, 0.2f);
+    ASSERT_LT(mid, 1.0f);
+    // A refused swipe meanwhile neither nudges nor stops the slide.
+    right ? crowd->FreezeSwipeXRight() : crowd->FreezeSwipeXLeft();
+    out();
+    EXPECT_EQ(game().LogCount("has"), 1);
+    back();
+    EXPECT_EQ(movement->CurrentLane(), 1);
+    Step();
+    EXPECT_NEAR(X() * w.sign, mid, 0.05f);
+    // Back to the middle lane at one unit per second from where it was.
+    Step(static_cast<int>(mid * 60) + 2);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
 
-  // Reversed just after it starts: the short way back ends on the middle lane, and the
-  // killed slide toward the outer lane does not carry on after it.
-  crowd->UnfreezeSwipeXRight();
-  crowd->SwipeLeft();
-  Step(6);
-  ASSERT_LT(X(), -0.05f);
-  crowd->SwipeRight();
-  StepSeconds(1.5f);
-  EXPECT_EQ(movement->CurrentLane(), 1);
-  EXPECT_FLOAT_EQ(X(), 0.0f);
+    // Reversed just after it starts: the short way back ends on the middle lane, and the
+    // killed slide toward the outer lane does not carry on after it.
+    right ? crowd->UnfreezeSwipeXRight() : crowd->UnfreezeSwipeXLeft();
+    back();
+    Step(6);
+    ASSERT_LT(X() * w.sign, -0.05f);
+    out();
+    StepSeconds(1.5f);
+    EXPECT_EQ(movement->CurrentLane(), 1);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+  }
 }
 
 // The finished lane change keeps a valid handle that no longer plays: a refused swipe

@@ -258,13 +258,17 @@ class CartTest : public ObstacleTest {
   GameObject* crowd = nullptr;
 };
 
-TEST_F(CartTest, RollsToTheMirrorPositionOnlyOnce) {
-  MakeCart(3);
+// A cart on either side of the road rolls across to the mirror x, once.
+class CartRollTest : public CartTest, public testing::WithParamInterface<float> {};
+
+TEST_P(CartRollTest, RollsToTheMirrorPositionOnlyOnce) {
+  const float side = GetParam();
+  MakeCart(side);
   Step();
-  EXPECT_FLOAT_EQ(X(), 3);
+  EXPECT_FLOAT_EQ(X(), side);
   // Only the crowd's trigger starts it.
   GameObject* other = MakeMover("Child", "IObstacle", Vector3(0, 0, -20));
-  other->transform().SetPosition(Vector3(3, 0, -1));
+  other->transform().SetPosition(Vector3(side, 0, -1));
   Step();
   EXPECT_FALSE(cart->_triggered);
   other->transform().SetPosition(Vector3(0, 0, -20));
@@ -272,17 +276,20 @@ TEST_F(CartTest, RollsToTheMirrorPositionOnlyOnce) {
   CrowdEnters();
   EXPECT_TRUE(cart->_triggered);
   // In-out sine: slow away from the side (a quarter of the time covers 15 % of the way).
+  const float sign = side > 0 ? 1.0f : -1.0f;
   StepSeconds(0.5f);
-  EXPECT_NEAR(X(), 3 - 6 * 0.1464f, 0.1f);
+  EXPECT_NEAR(X(), side - sign * 6 * 0.1464f, 0.1f);
   StepSeconds(0.5f);  // halfway: 6 units at 3 units per second
   EXPECT_NEAR(X(), 0, 0.2f);
   StepSeconds(1.2f);
-  EXPECT_NEAR(X(), -3, 1e-3f);
+  EXPECT_NEAR(X(), -side, 1e-3f);
   CrowdLeaves();
   CrowdEnters();
   StepSeconds(1.0f);
-  EXPECT_NEAR(X(), -3, 1e-3f);
+  EXPECT_NEAR(X(), -side, 1e-3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSides, CartRollTest, testing::Values(3.0f, -3.0f));
 
 TEST_F(CartTest, BrokenMidRollStopsWhereItIsAndFliesOff) {
   MakeCart(3);
