@@ -1,4 +1,8 @@
 // The lean of the upper floors: a per-frame distance threshold and the step back.
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "CrowdRig.h"
 
 namespace {
@@ -70,6 +74,50 @@ TEST_F(TiltTest, TheFloorsStraightenOneStepAFrameAndSwingThroughUprightOnReversa
   EXPECT_NEAR(Roll(formation->SecondFloor()), 0, 0.01f);
   Slide(-0.2f, 18);
   EXPECT_NEAR(Roll(formation->SecondFloor()), -15, 0.01f);
+}
+
+// The tilt keeps each floor's last turn and reuses it while its inputs are the same
+// bits. Against a turn worked out afresh every frame from the floor's rotation, over
+// random slides, time scales and rotations set from outside, the floors agree.
+TEST_F(TiltTest, KeptTurnsMatchATurnWorkedOutAfreshEveryFrame) {
+  auto rotateTowards = [](engine::Quaternion from, engine::Quaternion to, float maxDegrees) {
+    float dot = std::min(1.0f, std::fabs(glm::dot(from, to)));
+    float angle = glm::degrees(2.0f * std::acos(dot));
+    if (angle <= maxDegrees || angle <= 1e-4f) return to;
+    return glm::slerp(from, to, maxDegrees / angle);
+  };
+  for (unsigned seed : {1u, 5u, 23u}) {
+    SCOPED_TRACE(seed);
+    Fresh();
+    std::mt19937 rng(seed);
+    const float dxs[] = {0, 0, 0.05f, 0.1f, 0.1001f, 0.2f, -0.2f, -0.1001f, -0.1f};
+    const float scales[] = {1, 1, 1, 0.5f, 0.25f};
+    float lastX = X();
+    for (int frame = 0; frame < 600; ++frame) {
+      if (rng() % 40 == 0) eng().time.timeScale = scales[rng() % 5];
+      // Now and then something else turns a floor: the kept turn no longer applies.
+      if (rng() % 25 == 0) {
+        engine::Transform* f = rng() % 2 ? formation->SecondFloor() : formation->ThirdFloor();
+        f->SetLocalRotation(engine::FromEuler(engine::Vector3(0, 0, static_cast<float>(rng() % 31) - 15)));
+      }
+      const float x = lastX + dxs[rng() % 9];
+      crowd->transform().SetPosition(engine::Vector3(x, 0, 0));
+      const float dx = x - lastX;
+      const float roll = dx > 0.1f ? crowd->AngleRotateTo() : dx < -0.1f ? -crowd->AngleRotateTo() : 0.0f;
+      const float step = crowd->AngleRotateSpeed() * (eng().time.timeScale / 60.0f) * 10.0f;
+      const engine::Quaternion target = engine::FromEuler(engine::Vector3(0, 0, roll));
+      engine::Quaternion want[2];
+      engine::Transform* floors[2] = {formation->SecondFloor(), formation->ThirdFloor()};
+      for (int i = 0; i < 2; ++i)
+        want[i] = rotateTowards(engine::FromEuler(floors[i]->localEulerAngles()), target, step);
+      Step();
+      lastX = x;
+      for (int i = 0; i < 2; ++i) {
+        const engine::Quaternion got = floors[i]->localRotation();
+        ASSERT_NEAR(std::fabs(glm::dot(got, want[i])), 1.0f, 1e-5f) << "floor " << i + 2 << ", frame " << frame;
+      }
+    }
+  }
 }
 
 }  // namespace
