@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
   valCmd->add_option("--content", validate.contentDir, "content folder (default: content/)");
   auto* human = valCmd->add_option("--human", validate.humanRuns, "also play each level N times with the human-like bot");
   valCmd->add_flag("--json", validate.json, "print the table as one JSON array");
+  auto* band = valCmd->add_flag("--band", validate.band, "with --human: also a careless and a careful player");
+  auto* valJobs = valCmd->add_option("--jobs", validate.jobs, "worker processes for the human runs (default: one a processor)");
 
   app::MapOptions map;
   CLI::App* mapCmd = cli.add_subcommand("map", "draw a top-down plan of a level to a PNG");
@@ -166,6 +168,14 @@ int main(int argc, char** argv) {
   if (*valCmd) {
     if (*human && (validate.humanRuns < 1 || validate.humanRuns > 10000)) {
       std::cerr << "parade: --human must be between 1 and 10000\n";
+      return 2;
+    }
+    if (*band && !*human) {
+      std::cerr << "parade: --band needs --human N\n";
+      return 2;
+    }
+    if (*valJobs && (validate.jobs < 1 || validate.jobs > 256)) {
+      std::cerr << "parade: --jobs must be between 1 and 256\n";
       return 2;
     }
     return app::RunValidate(validate, std::cout, std::cerr);

@@ -221,15 +221,27 @@ void PlayScripted(const std::string& dir, const std::string& file, LevelRow& r, 
 // Whether a row has figures: a refused or unplayable level has none.
 bool Played(const LevelRow& r) { return r.error.empty() && !r.refused; }
 
-void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummary>& humans, bool allWon,
-                int warnings, std::ostream& out) {
+// The human-like runs of every level row (empty when not asked for), and with --band
+// those of the careless and the careful player.
+struct HumanColumns {
+  std::vector<HumanSummary> usual, careless, careful;
+};
+
+void PrintTable(const std::vector<LevelRow>& rows, const HumanColumns& columns, bool allWon, int warnings,
+                std::ostream& out) {
+  const std::vector<HumanSummary>& humans = columns.usual;
+  const bool band = !columns.careless.empty();
   char buf[320];
   std::snprintf(buf, sizeof buf, "%-5s %-24s %-7s %8s %6s %8s %8s %5s %-8s %7s", "level", "scene", "result",
                 "progress", "hearts", "children", "seconds", "hints", "scripted", "doubles");
   out << buf;
   if (!humans.empty()) {
-    std::snprintf(buf, sizeof buf, " %9s %10s", "human-won", "human-kids");
+    std::snprintf(buf, sizeof buf, " %9s %11s %10s", "human-won", "95%", "human-kids");
     out << buf;
+    if (band) {
+      std::snprintf(buf, sizeof buf, " %8s %7s", "careless", "careful");
+      out << buf;
+    }
   }
   out << "\n";
   for (size_t k = 0; k < rows.size(); ++k) {
@@ -244,8 +256,13 @@ void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummar
                   r.doubles);
     out << buf;
     if (!humans.empty() && humans[k].error.empty()) {
-      std::snprintf(buf, sizeof buf, " %9.2f %10.1f", humans[k].wonShare, humans[k].meanChildren);
+      std::snprintf(buf, sizeof buf, " %9.2f   %.2f-%.2f %10.1f", humans[k].wonShare, humans[k].wonLow,
+                    humans[k].wonHigh, humans[k].meanChildren);
       out << buf;
+      if (band) {
+        std::snprintf(buf, sizeof buf, " %8.2f %7.2f", columns.careless[k].wonShare, columns.careful[k].wonShare);
+        out << buf;
+      }
     }
     out << "\n";
   }
@@ -257,7 +274,9 @@ void PrintTable(const std::vector<LevelRow>& rows, const std::vector<HumanSummar
 // To `perUnit` steps a unit, as the nearest double to the decimal (1478 / 100, not 1478 * 0.01).
 double Round(double x, double perUnit) { return std::round(x * perUnit) / perUnit; }
 
-void PrintJson(const std::vector<LevelRow>& rows, const std::vector<HumanSummary>& humans, std::ostream& out) {
+void PrintJson(const std::vector<LevelRow>& rows, const HumanColumns& columns, std::ostream& out) {
+  const std::vector<HumanSummary>& humans = columns.usual;
+  const bool band = !columns.careless.empty();
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
   for (size_t k = 0; k < rows.size(); ++k) {
     const LevelRow& r = rows[k];
@@ -277,6 +296,15 @@ void PrintJson(const std::vector<LevelRow>& rows, const std::vector<HumanSummary
       const bool measured = played && humans[k].error.empty();
       j["human_won_share"] = measured ? nlohmann::ordered_json(humans[k].wonShare) : nullptr;
       j["human_children"] = measured ? nlohmann::ordered_json(Round(humans[k].meanChildren, 100)) : nullptr;
+      j["human_won_ci"] = measured ? nlohmann::ordered_json::array({Round(humans[k].wonLow, 10000),
+                                                                   Round(humans[k].wonHigh, 10000)})
+                                   : nlohmann::ordered_json(nullptr);
+      j["human_outcomes"] = measured ? nlohmann::ordered_json(humans[k].outcomes) : nullptr;
+      if (band) {
+        const bool both = measured && columns.careless[k].error.empty() && columns.careful[k].error.empty();
+        j["human_won_share_careless"] = both ? nlohmann::ordered_json(columns.careless[k].wonShare) : nullptr;
+        j["human_won_share_careful"] = both ? nlohmann::ordered_json(columns.careful[k].wonShare) : nullptr;
+      }
     }
     all.push_back(std::move(j));
   }
@@ -339,13 +367,22 @@ int RunValidate(const ValidateOptions& o, std::ostream& out, std::ostream& err) 
     allWon = allWon && Played(r) && r.won && r.scriptedWon;
     rows.push_back(std::move(r));
   }
-  std::vector<HumanSummary> humans;
-  if (o.humanRuns > 0) {
-    const std::vector<HumanSummary> measured = PlayHumanRuns(dir, played, o.humanRuns);
-    humans.resize(rows.size());
+  HumanColumns humans;
+  // One column of human runs by a player of this profile, a row per level.
+  auto measure = [&](const HumanProfile& profile, const char* who, std::vector<HumanSummary>& column) {
+    const std::vector<HumanSummary> measured = PlayHumanRuns(dir, played, o.humanRuns, profile, o.jobs);
+    column.resize(rows.size());
     for (size_t k = 0; k < played.size(); ++k) {
-      humans[static_cast<size_t>(played[k] - 1)] = measured[k];
-      if (!measured[k].error.empty()) err << "parade: level " << played[k] << ": human runs: " << measured[k].error << "\n";
+      column[static_cast<size_t>(played[k] - 1)] = measured[k];
+      if (!measured[k].error.empty())
+        err << "parade: level " << played[k] << ": " << who << " runs: " << measured[k].error << "\n";
+    }
+  };
+  if (o.humanRuns > 0) {
+    measure(HumanProfile(), "human", humans.usual);
+    if (o.band) {
+      measure(CarelessProfile(), "careless human", humans.careless);
+      measure(CarefulProfile(), "careful human", humans.careful);
     }
   }
   if (o.json) PrintJson(rows, humans, out);

@@ -16,17 +16,25 @@ constexpr double kMinReaction = 0.15, kMaxReaction = 0.7;
 constexpr double kMinFollow = 0.05;
 
 long Frames(double seconds) { return static_cast<long>(std::lround(seconds * kFramesPerSecond)); }
+
+// splitmix64's finaliser. The draws below step the state by a constant, so a state
+// made linearly from the seed would make seed s + 1 seed s one draw on: runs of
+// neighbouring seeds would repeat each other. A hashed seed starts far away.
+uint64_t Mix(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
 }  // namespace
 
+uint64_t HumanSeedState(uint64_t seed) { return Mix(Mix(seed) ^ 0x632BE59BD9B4E019ull); }
+
 HumanBot::HumanBot(uint64_t seed, const HumanProfile& profile)
-    : Bot(profile.reactionDistance), profile_(profile), state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    : Bot(profile.reactionDistance), profile_(profile), state_(HumanSeedState(seed)) {}
 
 // splitmix64: the same draws on every platform for the same seed.
 double HumanBot::Uniform() {
-  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
+  const uint64_t z = Mix(state_ += 0x9E3779B97F4A7C15ull);
   return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
 }
 

@@ -24,6 +24,10 @@ struct HumanProfile {
   float followWindow = 0.6f;
 };
 
+// The draw state a seed starts from: hashed, so that neighbouring seeds' streams of
+// draws lie far apart rather than one draw on from each other.
+uint64_t HumanSeedState(uint64_t seed);
+
 class HumanBot : public Bot {
  public:
   explicit HumanBot(uint64_t seed, const HumanProfile& profile = HumanProfile());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,12 +70,40 @@ HumanRun PlayHumanLevel(const std::string& contentDir, int index, uint64_t seed,
   return run;
 }
 
+void WilsonInterval(int won, int runs, double& low, double& high) {
+  if (runs <= 0) {
+    low = 0;
+    high = 1;
+    return;
+  }
+  constexpr double z = 1.959963984540054;  // the normal quantile of 97.5 %
+  const double n = runs, p = won / n, z2 = z * z;
+  const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+  const double half = z / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
+  low = std::max(0.0, centre - half);
+  high = std::min(1.0, centre + half);
+}
+
+HumanProfile CarelessProfile(HumanProfile p) {
+  p.lateShare *= 2;
+  p.missShare *= 2;
+  return p;
+}
+
+HumanProfile CarefulProfile(HumanProfile p) {
+  p.lateShare *= 0.5f;
+  p.missShare *= 0.5f;
+  return p;
+}
+
 std::vector<HumanSummary> PlayHumanRuns(const std::string& contentDir, const std::vector<int>& levels, int runs,
-                                        const HumanProfile& profile) {
+                                        const HumanProfile& profile, int workersWanted) {
   std::vector<HumanSummary> out(levels.size());
   const int jobs = static_cast<int>(levels.size()) * std::max(0, runs);
   if (jobs == 0) return out;
-  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, jobs);
+  for (HumanSummary& s : out) s.outcomes.assign(static_cast<size_t>(runs), '-');
+  const int wanted = workersWanted > 0 ? workersWanted : static_cast<int>(std::thread::hardware_concurrency());
+  const int workers = std::clamp(wanted, 1, jobs);
   // Nothing buffered may be written twice by the children.
   std::cout.flush();
   std::cerr.flush();
@@ -135,6 +164,7 @@ std::vector<HumanSummary> PlayHumanRuns(const std::string& contentDir, const std
       ++s.runs;
       s.won += rec.won ? 1 : 0;
       s.meanChildren += rec.children;
+      s.outcomes[static_cast<size_t>(rec.job % runs)] = rec.won ? 'W' : 'L';
     }
     ::close(fd);
   }
@@ -149,6 +179,7 @@ std::vector<HumanSummary> PlayHumanRuns(const std::string& contentDir, const std
       s.error = !startError.empty() ? startError : std::to_string(runs - s.runs) + " of " + std::to_string(runs) + " runs did not finish";
     s.wonShare = s.runs > 0 ? static_cast<double>(s.won) / runs : 0;
     s.meanChildren = s.runs > 0 ? s.meanChildren / runs : 0;
+    WilsonInterval(s.won, runs, s.wonLow, s.wonHigh);
   }
   return out;
 }

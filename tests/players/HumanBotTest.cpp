@@ -2,6 +2,8 @@
 // road beyond its reaction distance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -101,11 +103,13 @@ std::string MeasuredContent() {
            60)});
 }
 
-std::string ValidateJson(const std::string& dir, int humanRuns) {
+std::string ValidateJson(const std::string& dir, int humanRuns, int jobs = 0, bool band = false) {
   app::ValidateOptions o;
   o.contentDir = dir;
   o.humanRuns = humanRuns;
   o.json = true;
+  o.jobs = jobs;
+  o.band = band;
   std::ostringstream out, err;
   EXPECT_EQ(app::RunValidate(o, out, err), 0) << out.str() << err.str();
   return out.str();
@@ -134,6 +138,65 @@ TEST(HumanBot, TheSameSeedsGiveTheSameJson) {
   EXPECT_EQ(a.won, b.won);
   EXPECT_EQ(a.children, b.children);
   levels_test::RemoveContent(dir);
+}
+
+// The runs are shared out over however many workers: one worker or eight, the same
+// JSON, band and outcomes included; each outcome string holds a letter a seed, and the
+// share and its interval agree with it.
+TEST(HumanBot, OneWorkerAndEightGiveTheSameJson) {
+  const std::string dir = MeasuredContent();
+  const std::string one = ValidateJson(dir, 8, 1, true);
+  const std::string eight = ValidateJson(dir, 8, 8, true);
+  levels_test::RemoveContent(dir);
+  EXPECT_EQ(one, eight);
+  for (const auto& r : nlohmann::json::parse(one)) {
+    const std::string outcomes = r["human_outcomes"].get<std::string>();
+    ASSERT_EQ(outcomes.size(), 8u);
+    EXPECT_EQ(outcomes.find_first_not_of("WL"), std::string::npos) << outcomes;
+    const double won = static_cast<double>(std::count(outcomes.begin(), outcomes.end(), 'W'));
+    EXPECT_DOUBLE_EQ(r["human_won_share"].get<double>(), won / 8);
+    const double low = r["human_won_ci"][0].get<double>(), high = r["human_won_ci"][1].get<double>();
+    EXPECT_LE(low, won / 8);
+    EXPECT_GE(high, won / 8);
+    for (const char* key : {"human_won_share_careless", "human_won_share_careful"})
+      EXPECT_TRUE(r[key].is_number()) << key;
+  }
+}
+
+// The Wilson interval at the points a reader checks by hand.
+TEST(HumanBot, WilsonIntervalsOfKnownShares) {
+  struct Case {
+    int won, runs;
+    double low, high;
+  } cases[] = {
+      {0, 10, 0.0, 0.2775},
+      {10, 10, 0.7225, 1.0},
+      {5, 10, 0.2366, 0.7634},
+      {500, 1000, 0.4691, 0.5309},
+      {950, 1000, 0.9346, 0.9619},
+  };
+  for (const Case& c : cases) {
+    double low = 0, high = 0;
+    app::WilsonInterval(c.won, c.runs, low, high);
+    EXPECT_NEAR(low, c.low, 5e-4) << c.won << " of " << c.runs;
+    EXPECT_NEAR(high, c.high, 5e-4) << c.won << " of " << c.runs;
+  }
+}
+
+// Neighbouring seeds must not share a stream of draws: with a state made linearly
+// from the seed, seed s + 1 was seed s one draw on, and runs of neighbouring seeds
+// repeated each other. No seed's start lies within a million draws of another's.
+TEST(HumanBot, NeighbouringSeedsStartFarApartInTheStreamOfDraws) {
+  constexpr uint64_t kStep = 0x9E3779B97F4A7C15ull;
+  // kStep is odd, so it has an inverse modulo 2^64 (Newton's iteration).
+  uint64_t inverse = kStep;
+  for (int i = 0; i < 6; ++i) inverse *= 2 - kStep * inverse;
+  ASSERT_EQ(kStep * inverse, 1u);
+  for (uint64_t s = 1; s <= 2000; ++s) {
+    const uint64_t draws = (app::HumanSeedState(s + 1) - app::HumanSeedState(s)) * inverse;
+    const uint64_t apart = std::min(draws, 0 - draws);
+    EXPECT_GT(apart, 1000000u) << "seeds " << s << " and " << s + 1;
+  }
 }
 
 TEST(HumanBot, WithoutHumanRunsTheJsonHasNoHumanColumns) {
