@@ -17,6 +17,7 @@
 #include "players/HumanScript.h"
 #include "host/InputPlayer.h"
 #include "checks/RoadChecks.h"
+#include "checks/RoadStretches.h"
 #include "crowd/Crowd.h"
 #include "flow/GlobalManager.h"
 #include "flow/GameTypes.h"
@@ -75,6 +76,7 @@ struct LevelRow {
   std::vector<road::Finding> findings;
   bool refused = false;
   std::vector<engine::Event> swipes;  // as the detector recognised them
+  std::vector<road::Piece> pieces;    // the road's objects as the level starts
   // The scripted player's run of the same level (the bot's swipes, quick doubles).
   std::string scripted;
   int doubles = 0;
@@ -132,6 +134,7 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
       // After the first frame the crowd has its floors and the shelves their gifts.
       if (!road::ReadGeometry(game.eng(), geometry, row.error)) return row;
       items = road::ReadItems(game.eng(), geometry);
+      row.pieces = road::ReadPieces(game.eng());
       row.findings = road::CheckFairness(geometry, items);
       for (const road::Finding& x : row.findings) row.refused = row.refused || x.refusal;
       if (row.refused) return row;
@@ -366,6 +369,17 @@ int RunValidate(const ValidateOptions& o, std::ostream& out, std::ostream& err) 
     }
     allWon = allWon && Played(r) && r.won && r.scriptedWon;
     rows.push_back(std::move(r));
+  }
+  {
+    std::vector<std::vector<road::Piece>> roads;
+    for (const LevelRow& r : rows) roads.push_back(r.pieces);
+    for (const road::SharedStretch& x : road::FindSharedStretches(roads)) {
+      char at[96];
+      std::snprintf(at, sizeof at, " (%d objects from z %.1f, at z %.1f there)", road::kStretchPieces, x.z, x.otherZ);
+      err << "parade: warning: level " << x.level << " repeats a stretch of level " << x.other << "'s road" << at
+          << "\n";
+      ++warnings;
+    }
   }
   HumanColumns humans;
   // One column of human runs by a player of this profile, a row per level.
