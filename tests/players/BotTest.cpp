@@ -54,6 +54,7 @@ class BotRun {
     PlayTo(z, [] {});
   }
   Crowd* crowd() { return game_.eng().FindObjectOfType<Crowd>(); }
+  app::Bot& bot() { return bot_; }
   int lane() { return crowd()->GetCrowdMovement()->CurrentLane(); }
   app::Game& game() { return game_; }
 
@@ -216,6 +217,26 @@ TEST_P(BotTutorial, EndsBothStepsAndWins) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotTutorial, ::testing::Values(1, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+// A scene load frees the old scene's objects: the bot learns of it from the events
+// and reads nothing of the old scene afterwards.
+TEST(Bot, ForgetsTheOldSceneOnALoad) {
+  BotRun run(Gate("G", 0, 30, 99));
+  run.PlayTo(10);
+  const engine::Collider* gate = nullptr;
+  for (const app::SightRecord::Bound& b : run.bot().Reading(run.game()).bounds) {
+    const engine::Transform* owner = b.collider->transform().parent();
+    if (owner && owner->gameObject().name() == "G") gate = b.collider;
+  }
+  ASSERT_NE(gate, nullptr) << "the gate ahead is watched";
+  std::string err;
+  ASSERT_TRUE(run.game().eng().LoadSceneNow(1, &err)) << err;
+  run.bot().BeforeFrame(run.game());
+  std::vector<engine::Collider*> live;
+  run.game().eng().FindObjectsOfType(live);
+  for (const app::SightRecord::Bound& b : run.bot().Reading(run.game()).bounds)
+    EXPECT_NE(std::find(live.begin(), live.end(), b.collider), live.end()) << "a collider of the old scene";
+}
 
 namespace {
 
