@@ -66,7 +66,7 @@ struct Sighting {
   int spawns = 0;      // a spawner: children it would add
   float areaX = 0;     // an area: the x it refuses lane changes toward
   // A cart: rolling now, or where it stood before it rolled (it rolls to the mirror x),
-  // how fast it rolls and the nearest z of its trigger volumes (its hit volume's if none).
+  // how fast it rolls and the nearest z of its volumes, the triggers' and the hit one's.
   bool rolling = false;
   float startX = 0, rollSpeed = 0, triggerZ = 0;
 };
