@@ -108,22 +108,13 @@ struct Box {
   bool valid = false;
 };
 
-// A collider's world bounds through its object's full pose.
+// A collider's world bounds, as the contacts see them; not valid without a collider.
 Box WorldBox(const engine::Collider* c) {
   Box b;
   if (!c) return b;
-  engine::Vector3 half(0);
-  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) half = bc->size * 0.5f;
-  else if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) half = engine::Vector3(sc->radius);
-  const engine::Matrix4 m = c->transform().LocalToWorld();
-  b.min = engine::Vector3(1e9f);
-  b.max = engine::Vector3(-1e9f);
-  for (int i = 0; i < 8; ++i) {
-    engine::Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-    engine::Vector3 w = engine::Vector3(m * glm::vec4(c->center + corner, 1.0f));
-    b.min = glm::min(b.min, w);
-    b.max = glm::max(b.max, w);
-  }
+  const engine::Bounds w = engine::WorldBounds(*c);
+  b.min = w.min;
+  b.max = w.max;
   b.valid = true;
   return b;
 }

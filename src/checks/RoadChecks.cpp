@@ -14,6 +14,7 @@
 #include "level_objects/Gift.h"
 #include "level_objects/StoreShelf.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/physics/Physics.h"
 
 namespace app::road {
@@ -22,35 +23,20 @@ namespace {
 
 using engine::Vector3;
 
+using engine::PathOf;
+
 const char* const kSeatName[2] = {"lower seat", "upper seat"};
 
 // Open intervals: volumes that only meet at a face do not touch.
 bool Overlap1(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
 
-// World bounds of a box or sphere collider through its object's full pose.
+// A collider's world bounds, as the contacts see them; false without a collider.
 bool WorldBox(const engine::Collider* c, Box& b) {
   if (!c) return false;
-  Vector3 half(0);
-  if (auto* bc = dynamic_cast<const engine::BoxCollider*>(c)) half = bc->size * 0.5f;
-  else if (auto* sc = dynamic_cast<const engine::SphereCollider*>(c)) half = Vector3(sc->radius);
-  else return false;
-  const engine::Matrix4 m = c->transform().LocalToWorld();
-  b.min = Vector3(1e9f);
-  b.max = Vector3(-1e9f);
-  for (int i = 0; i < 8; ++i) {
-    const Vector3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-    const Vector3 w = Vector3(m * glm::vec4(c->center + corner, 1.0f));
-    b.min = glm::min(b.min, w);
-    b.max = glm::max(b.max, w);
-  }
+  const engine::Bounds w = engine::WorldBounds(*c);
+  b.min = w.min;
+  b.max = w.max;
   return true;
-}
-
-std::string PathOf(const engine::GameObject& go) {
-  std::string path = go.name();
-  for (const engine::Transform* p = go.transform().parent(); p; p = p->parent())
-    path = p->gameObject().name() + "/" + path;
-  return path;
 }
 
 int NearestLane(const Geometry& g, float x) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "crowd/Crowd.h"
 #include "crowd/CrowdFormation.h"
@@ -22,10 +21,7 @@ engine::Quaternion RotateTowards(engine::Quaternion from, engine::Quaternion to,
   return glm::slerp(from, to, maxDegrees / angle);
 }
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+using engine::SameBits;
 }  // namespace
 
 void CrowdTilt::TiltFloor(engine::Transform* floor, engine::Quaternion target, float step, Turn& last) {

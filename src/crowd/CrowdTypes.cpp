@@ -10,6 +10,7 @@
 #include "crowd/Final.h"
 #include "flow/GameTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/Registry.h"
 
@@ -28,12 +29,7 @@ int CrowdPointCount(const Crowd& crowd) {
   return crowd.floorHeight != 0 ? 2 * perFloor : perFloor;
 }
 
-std::string PathOf(const engine::GameObject& go) {
-  std::string path = go.name();
-  for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
-    path = t->gameObject().name() + "/" + path;
-  return path;
-}
+using engine::PathOf;
 
 // A finish with fewer places than the crowd has points would leave children with no
 // place to run to; such a level is refused.

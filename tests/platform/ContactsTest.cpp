@@ -1,6 +1,7 @@
 // Trigger contacts: who touches whom, who hears of it, and when.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -399,6 +400,67 @@ TEST_F(ContactWorld, OrientedVolumesOverlapExactly) {
     place(c.b, "b", true);
     Step();
     EXPECT_EQ(eng().physics().overlapCount(), c.touch ? 1 : 0);
+  }
+}
+
+// World bounds as the contacts place a volume: through every level's move, turn and
+// scale (magnitudes only), a sphere staying a sphere when turned.
+TEST_F(ContactWorld, WorldBoundsPlaceTheVolumeThroughItsChain) {
+  enum Kind { Plain, Box, Sphere };
+  struct Case {
+    const char* what;
+    Vector3 parentPos, parentEuler, parentScale;
+    Vector3 localPos, localEuler;
+    Kind kind;
+    Vector3 size;  // box size, or radius in x
+    Vector3 center;
+    Vector3 min, max;
+  };
+  const float d = std::sqrt(0.5f);  // half a unit cube's diagonal across a 45 degree turn
+  const Case cases[] = {
+      {"moved box with its centre off the origin", {1, 2, 3}, {}, {1, 1, 1}, {0, 0, 0}, {}, Box, {2, 4, 6},
+       {0.5f, 0, 0}, {0.5f, 0, 0}, {2.5f, 4, 6}},
+      {"parent's scale, one axis mirrored", {0, 0, 0}, {}, {2, 1, -3}, {0, 0, 0}, {}, Box, {1, 1, 1}, {0, 0, 1},
+       {-1, -0.5f, -4.5f}, {1, 0.5f, -1.5f}},
+      {"box turned 45 degrees about y", {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0}, {}, Box, {1, 1, 1}, {},
+       {-d, -0.5f, -d}, {d, 0.5f, d}},
+      {"child carried round a turned parent", {1, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, 2}, {}, Box, {1, 2, 4}, {},
+       {1, -1, -0.5f}, {5, 1, 0.5f}},
+      {"turns of parent and child add up", {0, 0, 0}, {0, 30, 0}, {1, 1, 1}, {0, 0, 0}, {0, 60, 0}, Box,
+       {1, 1, 3}, {}, {-1.5f, -0.5f, -0.5f}, {1.5f, 0.5f, 0.5f}},
+      {"sphere grown by the largest scale", {0, 0, 0}, {}, {1, 3, 1}, {0, 0, 0}, {}, Sphere, {0.5f, 0, 0}, {},
+       {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}},
+      {"turned sphere keeps its radius", {0, 0, 5}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0}, {}, Sphere, {0.5f, 0, 0},
+       {}, {-0.5f, -0.5f, 4.5f}, {0.5f, 0.5f, 5.5f}},
+      {"plain collider is the point at its centre", {0, 1, 0}, {}, {2, 2, 2}, {1, 0, 0}, {}, Plain, {}, {0, 1, 0},
+       {2, 3, 0}, {2, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_ = std::make_unique<TestGame>();
+    GameObject* parent = Object("parent", c.parentPos);
+    parent->transform().SetLocalEulerAngles(c.parentEuler);
+    parent->transform().SetLocalScale(c.parentScale);
+    GameObject* g = Object("volume", c.localPos, parent);
+    g->transform().SetLocalEulerAngles(c.localEuler);
+    Collider* col = nullptr;
+    if (c.kind == Box) {
+      auto* b = g->AddComponent<BoxCollider>();
+      b->size = c.size;
+      col = b;
+    } else if (c.kind == Sphere) {
+      auto* s = g->AddComponent<SphereCollider>();
+      s->radius = c.size.x;
+      col = s;
+    } else {
+      col = g->AddComponent<Collider>();
+    }
+    col->center = c.center;
+    const engine::Bounds b = engine::WorldBounds(*col);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(b.min[i], c.min[i], 1e-5f) << "min, axis " << i;
+      EXPECT_NEAR(b.max[i], c.max[i], 1e-5f) << "max, axis " << i;
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 // (obstacles, carts, spawners, shelf rows, blocked sides) and answers tutorial pauses.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "crowd/Crowd.h"
 #include "crowd/CrowdMovement.h"
 #include "level_objects/StoreShelf.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/physics/Physics.h"
 #include "support/SceneFixture.h"
 
 #include "support/ContentFolder.h"
@@ -50,6 +54,7 @@ class BotRun {
     PlayTo(z, [] {});
   }
   Crowd* crowd() { return game_.eng().FindObjectOfType<Crowd>(); }
+  app::Bot& bot() { return bot_; }
   int lane() { return crowd()->GetCrowdMovement()->CurrentLane(); }
   app::Game& game() { return game_; }
 
@@ -213,11 +218,78 @@ TEST_P(BotTutorial, EndsBothStepsAndWins) {
 INSTANTIATE_TEST_SUITE_P(Levels, BotTutorial, ::testing::Values(1, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
-// Between plans the bot keeps world matrices below the running crowd, the crowd's and
-// Santa's volumes and the watched objects' bounds. Through a whole level (lane changes,
-// children joining and knocked out, Santa climbing, the floors tilting) what it reads
-// from them must be, bit for bit, what every pose chain gives afresh.
-TEST(Bot, KeptReadingsMatchFreshOnesThroughALevel) {
+// A scene load frees the old scene's objects: the bot learns of it from the events
+// and reads nothing of the old scene afterwards.
+TEST(Bot, ForgetsTheOldSceneOnALoad) {
+  BotRun run(Gate("G", 0, 30, 99));
+  run.PlayTo(10);
+  const engine::Collider* gate = nullptr;
+  for (const app::SightRecord::Bound& b : run.bot().Reading(run.game()).bounds) {
+    const engine::Transform* owner = b.collider->transform().parent();
+    if (owner && owner->gameObject().name() == "G") gate = b.collider;
+  }
+  ASSERT_NE(gate, nullptr) << "the gate ahead is watched";
+  std::string err;
+  ASSERT_TRUE(run.game().eng().LoadSceneNow(1, &err)) << err;
+  run.bot().BeforeFrame(run.game());
+  std::vector<engine::Collider*> live;
+  run.game().eng().FindObjectsOfType(live);
+  for (const app::SightRecord::Bound& b : run.bot().Reading(run.game()).bounds)
+    EXPECT_NE(std::find(live.begin(), live.end(), b.collider), live.end()) << "a collider of the old scene";
+}
+
+namespace {
+
+// The world values a plan reads, derived from local values alone (no engine cache).
+// A position: the leaf-first product of the parents' translate * rotate * scale.
+engine::Vector3 PositionFromLocals(const engine::Transform& t) {
+  auto local = [](const engine::Transform& u) {
+    engine::Matrix4 m = glm::translate(engine::Matrix4(1.0f), u.localPosition());
+    m *= glm::mat4_cast(u.localRotation());
+    return glm::scale(m, u.localScale());
+  };
+  if (!t.parent()) return t.localPosition();
+  engine::Matrix4 m = local(*t.parent());
+  for (const engine::Transform* p = t.parent()->parent(); p; p = p->parent()) m = local(*p) * m;
+  return engine::Vector3(m * glm::vec4(t.localPosition(), 1.0f));
+}
+
+// A collider's world bounds: its centre carried up the chain (scaled, turned and moved
+// at each level), its half extents scaled by the magnitudes of the scales' product and
+// turned with the chain's rotation; a sphere grows by the largest scale.
+engine::Bounds BoundsFromLocals(const engine::Collider& c) {
+  engine::Vector3 p = c.center, scale(1);
+  engine::Quaternion turn(1, 0, 0, 0);
+  for (const engine::Transform* t = &c.transform(); t; t = t->parent()) {
+    p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+    turn = t->localRotation() * turn;
+    scale = t->localScale() * scale;
+  }
+  scale = glm::abs(scale);
+  engine::Vector3 half(0);
+  if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c)) {
+    half = engine::Vector3(std::fabs(sphere->radius) * std::max({scale.x, scale.y, scale.z}));
+  } else if (auto* box = dynamic_cast<const engine::BoxCollider*>(&c)) {
+    const engine::Vector3 size = glm::abs(box->size);
+    const glm::mat3 axes = glm::mat3_cast(glm::normalize(turn));
+    float e[3];
+    for (int i = 0; i < 3; ++i) e[i] = size[i] * 0.5f * scale[i];
+    for (int k = 0; k < 3; ++k)
+      half[k] = std::fabs(axes[0][k]) * e[0] + std::fabs(axes[1][k]) * e[1] + std::fabs(axes[2][k]) * e[2];
+  }
+  return {p - half, p + half};
+}
+
+std::string Where(const engine::Transform& t) { return engine::PathOf(t.gameObject()); }
+
+}  // namespace
+
+// The bot keeps the road objects it watches between gatherings (half a second apart)
+// and notes carts as they stand. Through a whole level (lane changes, children joining
+// and knocked out, Santa climbing, the floors tilting) every bound and position a plan
+// reads, the watched objects' included, must be what the local values give now: equal
+// as numbers (a zero's sign aside, which changes no comparison).
+TEST(Bot, ReadingsMatchTheLocalValuesThroughALevel) {
   app::Game game;
   app::GameOptions o;
   o.contentDir = ContentDir();
@@ -225,15 +297,25 @@ TEST(Bot, KeptReadingsMatchFreshOnesThroughALevel) {
   std::string err;
   ASSERT_TRUE(game.Boot(o, err)) << err;
   app::Bot bot;
+  size_t mostBounds = 0;
   int frames = 0;
   for (; frames < 90 * 60 && game.screen() == app::Game::Screen::InGame; ++frames) {
     bot.BeforeFrame(game);
     game.Frame();
     if (frames % 2) continue;  // every other frame: plans fall on both
-    const std::vector<float> kept = bot.Reading(game, false), fresh = bot.Reading(game, true);
-    ASSERT_EQ(kept.size(), fresh.size()) << "frame " << frames;
-    ASSERT_EQ(std::memcmp(kept.data(), fresh.data(), kept.size() * sizeof(float)), 0) << "frame " << frames;
+    const app::SightRecord r = bot.Reading(game);
+    mostBounds = std::max(mostBounds, r.bounds.size());
+    for (const app::SightRecord::Point& p : r.points) {
+      const engine::Vector3 want = PositionFromLocals(*p.transform);
+      ASSERT_TRUE(p.position == want) << "frame " << frames << ": " << Where(*p.transform);
+    }
+    for (const app::SightRecord::Bound& b : r.bounds) {
+      const engine::Bounds want = BoundsFromLocals(*b.collider);
+      ASSERT_TRUE(b.min == want.min && b.max == want.max) << "frame " << frames << ": " << Where(b.collider->transform());
+    }
   }
+  // Children, Santa's volumes, the trigger and a stretch of road objects were read.
+  EXPECT_GE(mostBounds, 20u);
   EXPECT_GE(Count(game, "swipe"), 10);
   EXPECT_GE(Count(game, "child-joined"), 5);
   EXPECT_GE(Count(game, "child-left"), 1);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/core/Registry.h"
 
 namespace engine {
@@ -88,13 +89,6 @@ std::string Stem(const std::string& path) {
   std::string f = slash == std::string::npos ? path : path.substr(slash + 1);
   size_t dot = f.find_last_of('.');
   return dot == std::string::npos ? f : f.substr(0, dot);
-}
-
-std::string PathOf(const GameObject& g) {
-  std::string p = g.name();
-  for (const Transform* t = g.transform().parent(); t; t = t->parent())
-    p = t->gameObject().name() + "/" + p;
-  return p;
 }
 
 // Where a message points: "file: object PATH", the path as it read at one moment of the

@@ -25,6 +25,13 @@ inline uint32_t FloatBits(float v) {
   return b;
 }
 
+// Bit-for-bit equality of two values of a plain type: -0 differs from 0 and a NaN
+// equals its own bits, so a kept value counts as changed exactly when its bits did.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Euler angles are degrees, composed as R = Ry(yaw) * Rx(pitch) * Rz(roll).
 Quaternion FromEuler(Vector3 degrees);
 // FromEuler(Vector3(+0, yaw, +0)) bit for bit, for a frame loop's turns about y: false,

@@ -48,6 +48,15 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 };
 
+// A collider's world-aligned bounds: its box (or its sphere, or for a plain Collider
+// the point at its centre) placed through the local poses of its object's chain just
+// as the contact step places it, so what overlaps them is what contacts can see.
+// Scales are taken as their magnitudes; bounds that are not finite are left so.
+struct Bounds {
+  Vector3 min{0, 0, 0}, max{0, 0, 0};
+};
+Bounds WorldBounds(const Collider& c);
+
 enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
 
 // A Bullet body for the object. Kinematic bodies follow the transform; dynamic ones

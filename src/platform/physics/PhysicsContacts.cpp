@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -27,14 +28,6 @@ constexpr uint32_t kOneBits = 0x3f800000u;  // 1.0f, its only encoding
 // `order`; the backward scans take them apart (see StepContacts).
 constexpr float kLongZ = 8;
 constexpr float kNoReach = -std::numeric_limits<float>::infinity();
-
-// Bit for bit, so a changed sign of zero or a NaN counts as a change.
-bool SameBits(const Vector3& a, const Vector3& b) {
-  uint64_t axy, bxy;
-  std::memcpy(&axy, &a, sizeof axy);  // x and y
-  std::memcpy(&bxy, &b, sizeof bxy);
-  return ((axy ^ bxy) | (Bits(a.z) ^ Bits(b.z))) == 0;
-}
 
 // Exactly (1, 1, 1).
 bool UnitScale(const Vector3& s) {
@@ -236,23 +229,25 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const ColliderEntry& e) const {
   return nullptr;
 }
 
+namespace {
+
 // Most transforms on a collider's chain neither turn nor scale. Multiplying by a scale
 // of exactly 1 changes no bit, so it is skipped. Turning by exactly (1, 0, 0, 0) only
 // adds products with zero: the result equals the input but for the sign of a zero, or
 // both are not finite; the same holds for the unit axes and the half extents of a
 // volume that never turned. A volume is only compared, added and multiplied, so the
 // sign of a zero never changes a contact, and a volume that is not finite is not
-// placed either way.
-bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
-  WorldShape& s = e.shape;
-  const Collider& c = *e.collider;
+// placed either way. The contact step and WorldBounds both place volumes here, so the
+// bounds a caller reads are those of the very volume the contacts test.
+bool PlaceVolume(const Transform& from, Vector3 center, const BoxCollider* box, const SphereCollider* sphere,
+                 WorldShape& s) {
   // World frame by composing the local poses up the chain (scale as lossy scale):
   // cheaper than 4x4 products, and exact unless a scaled parent skews a turned child.
-  Vector3 p = c.center;
+  Vector3 p = center;
   Quaternion r(1, 0, 0, 0);
   Vector3 scale(1, 1, 1);
   bool turned = false;
-  for (const Transform* t = e.transform; t; t = t->parent()) {
+  for (const Transform* t = &from; t; t = t->parent()) {
     const Vector3 ls = t->localScale();
     const Quaternion lr = t->localRotation();
     const bool unit = UnitScale(ls);
@@ -271,13 +266,13 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   s.c = p;
   Vector3 half;
   s.aligned = false;
-  if (e.sphere) {
+  if (sphere) {
     s.sphere = true;
-    s.r = std::fabs(e.sphere->radius) * std::max(scale.x, std::max(scale.y, scale.z));
+    s.r = std::fabs(sphere->radius) * std::max(scale.x, std::max(scale.y, scale.z));
     half = Vector3(s.r);
   } else {
     s.sphere = false;
-    Vector3 size = e.box ? Abs(e.box->size) : Vector3(0);
+    Vector3 size = box ? Abs(box->size) : Vector3(0);
     for (int i = 0; i < 3; ++i) s.e[i] = size[i] * 0.5f * scale[i];
     if (turned) {
       glm::mat3 m = glm::mat3_cast(glm::normalize(r));
@@ -295,6 +290,27 @@ bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
   s.lo = s.c - half;
   s.hi = s.c + half;
   return Finite(s.lo) && Finite(s.hi);
+}
+
+}  // namespace
+
+Bounds WorldBounds(const Collider& c) {
+  // The exact types first: the game's colliders are these two, and typeid is cheaper
+  // than a cast that walks the hierarchy.
+  const std::type_info& type = typeid(c);
+  const BoxCollider* box = type == typeid(BoxCollider) ? static_cast<const BoxCollider*>(&c) : nullptr;
+  const SphereCollider* sphere = type == typeid(SphereCollider) ? static_cast<const SphereCollider*>(&c) : nullptr;
+  if (!box && !sphere) {
+    box = dynamic_cast<const BoxCollider*>(&c);
+    sphere = dynamic_cast<const SphereCollider*>(&c);
+  }
+  WorldShape s;
+  PlaceVolume(c.transform(), c.center, box, sphere, s);
+  return {s.lo, s.hi};
+}
+
+bool PhysicsWorld::Impl::ComputeShape(ColliderEntry& e) {
+  return PlaceVolume(*e.transform, e.collider->center, e.box, e.sphere, e.shape);
 }
 
 bool PhysicsWorld::Impl::ShapeUnchanged(const ColliderEntry& e) const {
