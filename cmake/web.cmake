@@ -60,7 +60,7 @@ file(GLOB PARADE_WEB_GAME_SOURCES CONFIGURE_DEPENDS
   "${PARADE_ROOT}/src/platform/core/*.cpp" "${PARADE_ROOT}/src/platform/physics/*.cpp"
   "${PARADE_ROOT}/src/platform/audio/*.cpp" "${PARADE_ROOT}/src/platform/settings/*.cpp"
   "${PARADE_ROOT}/src/platform/content/*.cpp" "${PARADE_ROOT}/src/platform/widgets/*.cpp"
-  "${PARADE_ROOT}/src/platform/tween/*.cpp"
+  "${PARADE_ROOT}/src/platform/files/*.cpp" "${PARADE_ROOT}/src/platform/tween/*.cpp"
   "${PARADE_ROOT}/src/flow/*.cpp" "${PARADE_ROOT}/src/crowd/*.cpp"
   "${PARADE_ROOT}/src/characters/*.cpp" "${PARADE_ROOT}/src/level_objects/*.cpp"
   "${PARADE_ROOT}/src/ui/*.cpp" "${PARADE_ROOT}/src/host/*.cpp"

@@ -7,6 +7,7 @@
 #include "flow/GameTypes.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/files/Files.h"
 #include "render/PreviewScene.h"
 #include "render/Renderer.h"
 
@@ -21,8 +22,13 @@ int RunIcon(const IconOptions& o) {
     std::cerr << "parade: --size must be between 16 and 4096\n";
     return 2;
   }
-  OffscreenView view;
   std::string error;
+  // A target that cannot be written is refused before anything is drawn.
+  if (!engine::files::CheckReplaceable(o.out, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
+  }
+  OffscreenView view;
   if (!view.Open(o.size, o.size, "", error)) {
     std::cerr << "parade: " << error << "\n";
     return 1;
@@ -48,7 +54,7 @@ int RunIcon(const IconOptions& o) {
   }
   if (!render::WritePng(o.out, view.width(), view.height(), pixels, error)) {
     std::cerr << "parade: " << error << "\n";
-    return 1;
+    return 2;
   }
   std::cout << "wrote " << o.out << " (" << view.width() << "x" << view.height() << ")\n";
   return 0;

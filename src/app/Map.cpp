@@ -3,6 +3,7 @@
 
 #include "app/AppCommands.h"
 #include "checks/LevelMap.h"
+#include "platform/files/Files.h"
 #include "render/Renderer.h"
 
 namespace app {
@@ -10,6 +11,10 @@ namespace app {
 int RunMap(const MapOptions& o) {
   LevelPlan plan;
   std::string error;
+  if (!engine::files::CheckReplaceable(o.out, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
+  }
   if (!ReadLevelPlan(o.contentDir, o.scene, plan, error)) {
     std::cerr << "parade: " << error << "\n";
     return 2;

@@ -13,6 +13,7 @@
 #include "app/Offscreen.h"
 #include "players/Bot.h"
 #include "host/ContentWatch.h"
+#include "host/ScreenNotice.h"
 #include "players/HeadlessDemo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -54,9 +55,8 @@ void EchoWarnings(Game& game) {
   log.SetEcho(true, engine::LogLevel::Warning, "parade: ");
 }
 
-int PlayHeadless(const PlayOptions& o) {
+int PlayHeadless(const PlayOptions& o, Game& game) {
   std::cout << "parade: no display found; playing a headless demo of the level instead\n";
-  Game game;
   GameOptions g = o.game;
   g.headless = true;
   OffscreenView view;
@@ -114,10 +114,21 @@ void SleepUntil(Uint64 deadline) {
 }  // namespace
 
 int RunPlay(const PlayOptions& o) {
+#ifdef PARADE_HAS_OPENAL
+  // Made before the game, so it outlives the engine that pumps it; opened further down.
+  engine::OpenAlOutput audio;
+#endif
+  Game game;
+  std::string error;
+  // A data folder another copy is using is refused before a window or a sound device opens.
+  if (!o.game.dataDir.empty() && !game.LockDataFolder(o.game.dataDir, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
+  }
   // PARADE_PLAY_WINDOW=1 keeps the window loop even on a windowless driver, so the
   // loop itself can be run offscreen.
   const bool forceWindow = SDL_getenv("PARADE_PLAY_WINDOW") != nullptr;
-  if (!forceWindow && !HaveDisplay()) return PlayHeadless(o);
+  if (!forceWindow && !HaveDisplay()) return PlayHeadless(o, game);
 
   // Touches arrive as finger events only; no synthetic mouse to filter twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -127,10 +138,9 @@ int RunPlay(const PlayOptions& o) {
   render::ContextOptions co;
   co.width = o.width;
   co.height = o.height;
-  std::string error;
   if (!context.Create(co, error)) {
     std::cerr << "parade: " << error << "; playing a headless demo instead\n";
-    return PlayHeadless(o);
+    return PlayHeadless(o, game);
   }
   render::Renderer renderer;
   if (!renderer.Init(context, o.font, error)) {
@@ -141,15 +151,12 @@ int RunPlay(const PlayOptions& o) {
 
   glm::vec2 drawable = context.drawableSize();
 #ifdef PARADE_HAS_OPENAL
-  // Made before the game, so it outlives the engine that pumps it.
-  engine::OpenAlOutput audio;
   std::string audioError;
   const bool haveAudio = audio.Open(audioError);
   if (!haveAudio) std::cerr << "parade: " << audioError << "; playing without sound\n";
 #else
   const bool haveAudio = false;
 #endif
-  Game game;
   GameOptions g = o.game;
   g.headless = false;
   g.renderAudio = haveAudio;
@@ -173,6 +180,7 @@ int RunPlay(const PlayOptions& o) {
     watch = std::make_unique<ContentWatch>(game.content().dir());
     std::cout << "parade: watching " << game.content().dir() << " for changes\n";
   }
+  SaveFailureNotice saveNotice;
   int endFrames = 0;
   int titledScene = -1;
   // The scene's resolution follows the frame time, as in the browser.
@@ -232,6 +240,7 @@ int RunPlay(const PlayOptions& o) {
     resolution.AddFrame(static_cast<float>(interval * 1000.0));
     renderer.SetSceneScale(resolution.scale());
     game.Frame(static_cast<float>(dt > 0 ? dt : kFrameSeconds));
+    saveNotice.AfterFrame(eng);
     if (eng.quitRequested) running = false;
 
     if (eng.activeSceneIndex() != titledScene) {

@@ -13,6 +13,7 @@
 #include "players/Bot.h"
 #include "host/InputPlayer.h"
 #include "host/Simulate.h"
+#include "platform/files/Files.h"
 #include "platform/widgets/Widgets.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
@@ -64,16 +65,18 @@ int RunScreenshot(const ScreenshotOptions& o) {
     std::cerr << "parade: --at must be between 0 and 3600 seconds\n";
     return 2;
   }
+  std::string error;
+  // A target that cannot be written is refused before the run, not after it.
+  if (!engine::files::CheckReplaceable(o.out, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
+  }
   std::vector<engine::InputLine> lines;
-  if (!o.inputFile.empty()) {
-    std::string error;
-    if (!LoadInputFile(o.inputFile, lines, error)) {
-      std::cerr << "parade: " << error << "\n";
-      return 2;
-    }
+  if (!o.inputFile.empty() && !LoadInputFile(o.inputFile, lines, error)) {
+    std::cerr << "parade: " << error << "\n";
+    return 2;
   }
   OffscreenView view;
-  std::string error;
   if (!view.Open(o.width, o.height, o.font, error)) {
     std::cerr << "parade: " << error << "\n";
     return 1;
@@ -97,7 +100,7 @@ int RunScreenshot(const ScreenshotOptions& o) {
   }
   if (!view.Capture(game, o.out, error)) {
     std::cerr << "parade: " << error << "\n";
-    return 1;
+    return 2;
   }
   const render::FrameStats& s = view.renderer().stats();
   std::cout << "wrote " << o.out << " (" << view.width() << "x" << view.height() << ", scene "

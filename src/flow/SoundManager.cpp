@@ -1,12 +1,28 @@
 // The stored sound switch.
 #include "flow/SoundManager.h"
 
+#include <vector>
+
+#include "flow/Sounds.h"
+#include "platform/core/Log.h"
 #include "flow/StoredSettings.h"
 #include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
 
 namespace Modules {
+
+bool LoadSoundBank(engine::Engine& e, const std::string& soundsDir, bool renderSamples, std::string& error) {
+  std::vector<std::string> warnings;
+  if (!e.audio().Load(soundsDir, renderSamples, error, &warnings)) return false;
+  for (const std::string& w : warnings) e.log.Write(engine::LogLevel::Warning, w);
+  if (!warnings.empty()) return true;  // no folder: said once, not once a sound
+  for (const char* name : Sounds::kAll)
+    if (!e.audio().Has(name))
+      e.log.Write(engine::LogLevel::Warning, soundsDir + ": no " + name + ".json; the game plays without its \"" +
+                                                 name + "\" sound");
+  return true;
+}
 
 bool SoundManager::LoadSoundStatus() const {
   return engine::Eng().settings.GetInt(StoredSettings::Sound) == 0;

@@ -1,7 +1,18 @@
 // The stored sound setting, its switch on the in-game screen and the audio service's gate.
 #pragma once
 
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
 namespace Modules {
+
+// Loads the content's sounds into the engine's audio. A sounds folder that is not there
+// is one warning, each effect of the game without its file another, naming it; the
+// game then plays on without them. False with "file: reason" on a bad sound file.
+bool LoadSoundBank(engine::Engine& engine, const std::string& soundsDir, bool renderSamples, std::string& error);
 
 class SoundManager {
  public:

@@ -5,6 +5,11 @@
 
 #include <limits>
 
+namespace engine {
+class Settings;
+class Log;
+}  // namespace engine
+
 namespace StoredSettings {
 
 struct Key {
@@ -12,16 +17,17 @@ struct Key {
   int defaultValue;       // what a read gives when the key was never written
   const char* writtenBy;
   bool savedAtOnce;       // the writer calls Save() right after the write
+  int minValue = std::numeric_limits<int>::min();  // below it a stored value is damage
 };
 
 // Build index of the last level won; the level number shown is this + 1.
 // LevelNumberManager::LevelComplete writes it on a win without saving;
 // GlobalManager::LevelComplete (the next-level button) writes and saves it.
-inline constexpr Key kLastLevel{"LastLevel", 0, "GlobalManager::LevelComplete, LevelNumberManager::LevelComplete", true};
+inline constexpr Key kLastLevel{"LastLevel", 0, "GlobalManager::LevelComplete, LevelNumberManager::LevelComplete", true, 0};
 // Wraps of the level sequence back to level 1; the tutorials switch off when > 0.
-inline constexpr Key kLevelLoop{"LevelLoop", 0, "GlobalManager::LoadNextLevel", true};
+inline constexpr Key kLevelLoop{"LevelLoop", 0, "GlobalManager::LoadNextLevel", true, 0};
 // Total hearts earned.
-inline constexpr Key kHearts{"Hearts", 0, "HeartManager::HeartReachCounter", true};
+inline constexpr Key kHearts{"Hearts", 0, "HeartManager::HeartReachCounter", true, 0};
 // 0 = vibration on, any other value off.
 inline constexpr Key kVibration{"Vibration", 0, "VibrationManager::ChangeVibrationStatus", true};
 
@@ -42,5 +48,10 @@ inline constexpr const char* Sound = kSound.name;
 inline constexpr int Incremented(int value) {
   return value == std::numeric_limits<int>::max() ? value : value + 1;
 }
+
+// Raises every stored value below its key's minimum to it (a file edited by hand, or
+// written by a faulty build: "Level -2" on screen), with one warning a key. The store
+// keeps the raised values in memory; the next save writes them.
+void ClampToRange(engine::Settings& settings, engine::Log& log);
 
 }  // namespace StoredSettings

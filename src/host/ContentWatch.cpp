@@ -1,10 +1,12 @@
-// Watches the content folder by reading it again: a few dozen small files, a few
-// times a second, cost nothing next to a frame and need no platform notification API.
+// Watches the content folder by looking at it again: a few dozen stamps, a few times a
+// second, cost nothing next to a frame and need no platform notification API. Only a
+// file whose stamp changed (or that was written just before the last look) is read.
 #include "host/ContentWatch.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "host/Game.h"
 #include "platform/widgets/Widgets.h"
@@ -14,6 +16,12 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Files larger than this are not read to be hashed; content files are capped below it.
+constexpr size_t kMaxHashedBytes = size_t{16} << 20;
+// How long after the last look a write may still hide behind an unchanged stamp:
+// a coarse file-system clock ticks in milliseconds; a second covers any of them.
+constexpr int64_t kSettledNs = 1000000000;
 
 uint64_t Fnv1a(const std::string& bytes) {
   uint64_t h = 1469598103934665603ull;
@@ -48,21 +56,46 @@ std::string Wrap(const std::string& text, size_t width) {
 
 ContentWatch::ContentWatch(std::string dir) : dir_(std::move(dir)) { seen_ = Scan(); }
 
-std::map<std::string, uint64_t> ContentWatch::Scan() const {
-  std::map<std::string, uint64_t> files;
+std::map<std::string, ContentWatch::Seen> ContentWatch::Scan() {
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t lookNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  bytesRead_ = 0;
+  std::map<std::string, Seen> files;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    files[it->path().string()] = Fnv1a(bytes);
+    const std::string path = it->path().string();
+    Seen seen;
+    if (!engine::files::StampOf(path, seen.stamp)) continue;
+    auto old = seen_.find(path);
+    // A file written within a clock tick of the last look may have changed again
+    // since without its stamp showing it; older ones are settled.
+    const bool settled = seen.stamp.modifiedNs < lastLookNs_ - kSettledNs;
+    if (old != seen_.end() && old->second.stamp == seen.stamp && settled) {
+      files[path] = old->second;
+      continue;
+    }
+    engine::files::ReadResult r = engine::files::ReadRegular(path, kMaxHashedBytes);
+    // Past the cap (no content file is that large), or unreadable, the stamp alone
+    // tells a change.
+    seen.hash = r.status == engine::files::ReadStatus::Read
+                    ? Fnv1a(r.text)
+                    : Fnv1a(std::string(reinterpret_cast<const char*>(&seen.stamp), sizeof seen.stamp));
+    bytesRead_ += r.text.size();
+    files[path] = seen;
   }
+  lastLookNs_ = lookNs;
   return files;
 }
 
 bool ContentWatch::Check(Game& game) {
-  std::map<std::string, uint64_t> now = Scan();
-  if (now == seen_) return false;
+  std::map<std::string, Seen> now = Scan();
+  auto same = [](const auto& a, const auto& b) { return a.first == b.first && a.second.hash == b.second.hash; };
+  if (std::equal(now.begin(), now.end(), seen_.begin(), seen_.end(), same)) {
+    seen_ = std::move(now);
+    return false;
+  }
   seen_ = std::move(now);
   std::string error;
   if (game.ReloadOpenScene(error)) {

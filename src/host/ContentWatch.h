@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "platform/files/Files.h"
+
 namespace app {
 
 class Game;
@@ -25,15 +27,24 @@ class ContentWatch {
   // Name of the on-screen object that carries the message.
   static constexpr const char* kMessageObject = "ContentMessage";
 
+  // Bytes read by the last look (a file is read only when its stamp changed or it was
+  // written moments before the look before).
+  uint64_t bytesRead() const { return bytesRead_; }
+
  private:
-  // Path -> a hash of its bytes: edits within one clock tick and of the same size
-  // count too.
-  std::map<std::string, uint64_t> Scan() const;
+  struct Seen {
+    engine::files::Stamp stamp;
+    uint64_t hash = 0;  // of its bytes: an edit that keeps size and times counts too
+  };
+  // Path -> what the look found; files whose stamp is as before keep their hash unread.
+  std::map<std::string, Seen> Scan();
   void Show(Game& game);
   void Hide(Game& game);
 
   std::string dir_;
-  std::map<std::string, uint64_t> seen_;
+  std::map<std::string, Seen> seen_;
+  int64_t lastLookNs_ = 0;  // wall clock at the start of the last look
+  uint64_t bytesRead_ = 0;
   std::string message_;
 };
 

@@ -1,9 +1,6 @@
 // Boots the game from content and stored settings, and steps it frame by frame.
 #include "host/Game.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,36 +9,15 @@
 #include "host/ScreenNotice.h"
 #include "flow/GameTypes.h"
 #include "flow/SoundManager.h"
+#include "flow/StoredSettings.h"
 #include "flow/LevelManager.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Publisher.h"
+#include "platform/files/Files.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/CanvasMain.h"
 
 namespace app {
-
-namespace {
-bool IsDir(const std::string& p) {
-  // A look must not replace the cause of the failure being reported.
-  const int saved = errno;
-  struct stat st {};
-  const bool dir = ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  errno = saved;
-  return dir;
-}
-
-// mkdir -p; false with errno set on failure.
-bool MakeDirs(const std::string& path) {
-  if (path.empty() || IsDir(path)) return true;
-  size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash))) return false;
-  if (::mkdir(path.c_str(), 0755) == 0) return true;
-  if (errno != EEXIST) return false;
-  if (IsDir(path)) return true;
-  errno = ENOTDIR;  // a file stands where the folder should be
-  return false;
-}
-}  // namespace
 
 std::string DefaultContentDir() {
   std::string dir, error;
@@ -66,7 +42,7 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   e.random.Seed(o.seed);
   e.screenSize = engine::Vector2(o.screenW, o.screenH);
   e.headless = o.headless;
-  if (!e.audio().Load(dir + "/sounds", o.renderAudio, error)) {
+  if (!Modules::LoadSoundBank(e, dir + "/sounds", o.renderAudio, error)) {
     error = "content: " + error;
     return false;
   }
@@ -78,18 +54,15 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   }
   std::string settingsPath;
   if (!o.dataDir.empty()) {
-    if (!MakeDirs(o.dataDir)) {
-      error = "data dir " + o.dataDir + ": " + std::strerror(errno);
-      return false;
-    }
-    // One copy of the game per folder, for this Game's whole life.
-    std::string lockWarning;
-    if (!lock_.Acquire(o.dataDir, error, lockWarning)) return false;
-    if (!lockWarning.empty()) e.log.Write(engine::LogLevel::Warning, lockWarning);
+    if (!LockDataFolder(o.dataDir, error)) return false;
+    if (!lockWarning_.empty()) e.log.Write(engine::LogLevel::Warning, lockWarning_);
     settingsPath = o.dataDir + "/settings.json";
   }
   e.settings.Open(settingsPath, &e.log);
+  // Unlocked, another copy may be saving there: this one reads the progress, saves none.
+  if (!settingsPath.empty() && !lock_.held()) e.settings.KeepInMemory();
   if (lock_.held()) e.settings.RemoveLeftoverTemporaries();
+  StoredSettings::ClampToRange(e.settings, e.log);
   // The stored switch holds from the first frame, before any level has started.
   e.audio().SetEnabled(Modules::SoundManager().LoadSoundStatus());
   if (!e.LoadSceneNow(o.bootScene, &error)) return false;
@@ -98,6 +71,20 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   if (next >= 0 && !e.LoadSceneNow(next, &error)) return false;
   // Progress set aside or unreadable: the player hears of it once, not only the log.
   if (!e.settings.notice().empty()) ShowScreenNotice(e, e.settings.notice(), kStartNoticeSeconds);
+  return true;
+}
+
+bool Game::LockDataFolder(const std::string& dataDir, std::string& error) {
+  if (lockTried_ && dataDir == lockedDir_) return true;
+  if (!engine::files::MakeFolders(dataDir)) {
+    error = "data dir " + dataDir + ": " + std::strerror(errno);
+    return false;
+  }
+  lockWarning_.clear();
+  // One copy of the game per folder, for this Game's whole life.
+  if (!lock_.Acquire(dataDir, error, lockWarning_)) return false;
+  lockTried_ = true;
+  lockedDir_ = dataDir;
   return true;
 }
 

@@ -41,6 +41,9 @@ class Game {
   engine::Content& content() { return content_; }
   const engine::Registry& registry() const { return registry_; }
   long frame() const { return frame_; }
+  // Makes and locks the data folder, as Boot does; early, so a second copy is refused
+  // before a window or a sound device opens. False with a one-line message.
+  bool LockDataFolder(const std::string& dataDir, std::string& error);
   // Saves the stored settings (a clean quit).
   void Quit();
 
@@ -60,6 +63,8 @@ class Game {
   engine::Content content_;
   // Held from Boot to the end of this Game: no second copy writes the same settings.
   engine::DataFolderLock lock_;
+  bool lockTried_ = false;
+  std::string lockedDir_, lockWarning_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ClickRouter clicks_;
   std::string shownLoadError_;  // the refused level's message already on screen

@@ -1,11 +1,10 @@
 // The offline mix and its WAV file.
 #include "host/OfflineAudio.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string_view>
 
 #include "platform/audio/Synth.h"
+#include "platform/files/Files.h"
 
 namespace app {
 
@@ -49,15 +48,8 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, std:
   Put32(b, data);
   for (int16_t s : samples) Put16(b, static_cast<uint16_t>(s));
 
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "audio file " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) error = "audio file " + path + ": cannot write it";
-  return ok;
+  return engine::files::WriteReplacing(path, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()),
+                                       engine::files::Durability::Plain, error);
 }
 
 }  // namespace app

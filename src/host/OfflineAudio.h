@@ -21,7 +21,8 @@ class OfflineAudio : public engine::AudioOutput {
   std::vector<int16_t> samples_;
 };
 
-// 16-bit mono PCM at 44.1 kHz. False with a one-line reason when the file cannot be written.
+// 16-bit mono PCM at 44.1 kHz, through the file writer (a link at `path` is replaced,
+// a FIFO or device refused). False with "cannot write PATH: CAUSE".
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, std::string& error);
 
 }  // namespace app

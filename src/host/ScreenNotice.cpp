@@ -42,6 +42,15 @@ std::vector<std::string> WrapLines(const std::string& text, size_t width) {
   return lines;
 }
 
+namespace {
+// The text as ScreenNoticeText gives it back: its lines joined by single spaces.
+std::string WrapAsShown(const std::string& text) {
+  std::string out;
+  for (const std::string& line : WrapLines(text, kLineCharacters)) out += (out.empty() ? "" : " ") + line;
+  return out;
+}
+}  // namespace
+
 void ShowScreenNotice(engine::Engine& eng, const std::string& text, float seconds) {
   if (engine::GameObject* old = eng.FindObject(kObjectName)) eng.Destroy(old);
   const std::vector<std::string> lines = WrapLines(text, kLineCharacters);
@@ -73,6 +82,32 @@ std::string ScreenNoticeText(engine::Engine& eng) {
     auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
     if (!t) return text;
     text += (text.empty() ? "" : " ") + t->text;
+  }
+}
+
+void HideScreenNotice(engine::Engine& eng, const std::string& text) {
+  engine::GameObject* go = eng.FindObject(kObjectName);
+  if (go && ScreenNoticeText(eng) == WrapAsShown(text)) eng.Destroy(go);
+}
+
+void SaveFailureNotice::AfterFrame(engine::Engine& eng) {
+  const engine::Settings& s = eng.settings;
+  if (s.failedSaves() != seenFailures_ && !s.lastSaveError().empty()) {
+    seenFailures_ = s.failedSaves();
+    // The cause alone: the path is in the log line, and too long for the strip.
+    const std::string& error = s.lastSaveError();
+    const size_t colon = error.rfind(": ");
+    const std::string text =
+        "Progress could not be saved (" + (colon == std::string::npos ? error : error.substr(colon + 2)) + ")";
+    if (text != shown_) {
+      ShowScreenNotice(eng, text, -1);
+      shown_ = text;
+    }
+    return;
+  }
+  if (!shown_.empty() && s.lastSaveError().empty()) {
+    HideScreenNotice(eng, shown_);
+    shown_.clear();
   }
 }
 

@@ -25,6 +25,21 @@ void ShowScreenNotice(engine::Engine& engine, const std::string& text, float sec
 // The text on show, or "".
 std::string ScreenNoticeText(engine::Engine& engine);
 
+// Takes the notice away; one showing other text than `text` stays.
+void HideScreenNotice(engine::Engine& engine, const std::string& text);
+
+// The player hears of progress that could not be saved: after a frame whose save
+// failed, "Progress could not be saved (CAUSE)" shows until a later save succeeds.
+class SaveFailureNotice {
+ public:
+  void AfterFrame(engine::Engine& engine);
+  const std::string& shown() const { return shown_; }
+
+ private:
+  int seenFailures_ = 0;
+  std::string shown_;  // the text on show, "" when none
+};
+
 // How long a start-up notice stays, seconds.
 constexpr float kStartNoticeSeconds = 8;
 

@@ -1,8 +1,6 @@
 // The headless runner: boots, plays the input (or the bot), stops as asked, reports.
 #include "host/Simulate.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
+#include "platform/files/Files.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
@@ -83,42 +82,42 @@ json WidgetRects(const engine::Engine& e) {
 std::string WidgetRectsJson(const engine::Engine& e) { return WidgetRects(e).dump(); }
 
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error) {
-  const bool isStdin = path == "-";
-  const std::string name = "input file " + (isStdin ? std::string("stdin") : engine::Printable(path)) + ": ";
-  // O_NONBLOCK: a FIFO opens at once, and is then refused as not a regular file.
-  const int fd = isStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = name + "cannot read it (" + std::strerror(errno) + ")";
+  const std::string tooLarge = "larger than " + std::to_string(kInputMaxBytes >> 20) + " MiB";
+  if (path != "-") {
+    const std::string name = "input file " + engine::Printable(path) + ": ";
+    engine::files::ReadResult r = engine::files::ReadRegular(path, kInputMaxBytes);
+    switch (r.status) {
+      case engine::files::ReadStatus::Read:
+        text = std::move(r.text);
+        return true;
+      case engine::files::ReadStatus::Missing: error = name + "cannot read it (" + std::strerror(ENOENT) + ")"; break;
+      case engine::files::ReadStatus::Unreadable: error = name + "cannot read it (" + r.cause + ")"; break;
+      case engine::files::ReadStatus::NotRegular:
+        error = name + "not a regular file" + (r.cause == "a folder" ? " (a folder)" : "");
+        break;
+      case engine::files::ReadStatus::TooLarge: error = name + tooLarge; break;
+    }
     return false;
   }
-  auto done = [&](bool ok) {
-    if (!isStdin) ::close(fd);
-    return ok;
-  };
-  struct stat st {};
-  if (!isStdin && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    error = name + "not a regular file" + (S_ISDIR(st.st_mode) ? " (a folder)" : "");
-    return done(false);
-  }
-  // Read one byte past the cap, so stdin or a file that grows is caught too.
+  // Standard input: read one byte past the cap, so a stream that goes on is caught.
   text.assign(kInputMaxBytes + 1, '\0');
   size_t got = 0;
   while (got < text.size()) {
-    const ssize_t n = ::read(fd, &text[got], text.size() - got);
+    const ssize_t n = ::read(STDIN_FILENO, &text[got], text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = name + "cannot read it (" + std::strerror(errno) + ")";
-      return done(false);
+      error = std::string("input file stdin: cannot read it (") + std::strerror(errno) + ")";
+      return false;
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
   if (got > kInputMaxBytes) {
-    error = name + "larger than " + std::to_string(kInputMaxBytes >> 20) + " MiB";
-    return done(false);
+    error = "input file stdin: " + tooLarge;
+    return false;
   }
   text.resize(got);
-  return done(true);
+  return true;
 }
 
 bool LoadInputFile(const std::string& path, std::vector<engine::InputLine>& lines, std::string& error) {
@@ -216,6 +215,8 @@ std::string ReportJson(Game& game, const std::string& outcome) {
     events.push_back(std::move(o));
   }
   j["events"] = std::move(events);
+  // Only when the record was cut, so a whole record reads as before.
+  if (e.events.dropped() > 0) j["events_dropped"] = e.events.dropped();
   json log = json::array();
   for (const engine::LogLine& l : e.log.lines())
     log.push_back({{"frame", l.frame}, {"level", engine::LogLevelName(l.level)}, {"text", l.text}});
@@ -235,8 +236,8 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     }
   }
   std::string error;
-  // The file is made before the run, so a path that cannot be written is refused at once.
-  if (!o.audioOut.empty() && !WriteWav(o.audioOut, {}, error)) {
+  // A path that cannot be written is refused before the run, not after it.
+  if (!o.audioOut.empty() && !engine::files::CheckReplaceable(o.audioOut, error)) {
     err << "parade: " << error << "\n";
     return 2;
   }
@@ -262,7 +263,8 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   long firstEndAt = -1;
   int endScreens = 0;
   long attemptStart = 0;
-  size_t seenEvents = 0;
+  // Counted by the engine, not through the event record: that one stops at its cap.
+  long seenLoads = game.eng().sceneLoads();
   bool pressed = false;
 
   for (;;) {
@@ -289,15 +291,13 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     }
 
     // A new scene is a new level attempt.
-    const auto& evs = game.eng().events.events();
-    for (; seenEvents < evs.size(); ++seenEvents)
-      if (evs[seenEvents].type == "scene-load") {
-        attemptStart = game.frame();
-        outcome = "running";
-        endShownAt = -1;
-        pressed = false;
-        if (bot) bot->OnSceneLoaded();
-      }
+    for (; seenLoads < game.eng().sceneLoads(); ++seenLoads) {
+      attemptStart = game.frame();
+      outcome = "running";
+      endShownAt = -1;
+      pressed = false;
+      if (bot) bot->OnSceneLoaded();
+    }
     Game::Screen s = game.screen();
     if (s != lastScreen && s != Game::Screen::InGame) {
       outcome = s == Game::Screen::Win ? "won" : "lost";
@@ -310,6 +310,11 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
   }
   // The quit first: the report shows what it stored.
   game.Quit();
+  const engine::Settings& stored = game.eng().settings;
+  const int untold = stored.failedSaves() - static_cast<int>(stored.saveErrors().size());
+  if (untold > 0)
+    game.eng().log.Write(engine::LogLevel::Warning,
+                         "could not save settings " + std::to_string(untold) + " more times, for the causes above");
   out << ReportJson(game, outcome) << "\n";
   if (audio) {
     game.eng().audio().SetOutput(nullptr);
@@ -317,6 +322,11 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
       err << "parade: " << error << "\n";
       return 2;
     }
+  }
+  if (stored.failedSaves() > 0) {
+    err << "parade: " << stored.failedSaves() << " saves of the settings failed ("
+        << engine::Printable(stored.saveErrors().front()) << ")\n";
+    return 3;
   }
   return 0;
 }

@@ -21,7 +21,8 @@ struct SimulateOptions {
   std::string audioOut;  // --audio-out FILE.wav: the run's mix, rendered offline
 };
 
-// Returns the exit code: 0 on a finished run, 2 on bad arguments, content or input.
+// Returns the exit code: 0 on a finished run, 2 on bad arguments, content, input or an
+// output that cannot be written, 3 when a save of the settings failed during the run.
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
 
 // The report of a game as it stands (the JSON object of `simulate`), given the

@@ -1,4 +1,5 @@
-// PNG output through stb_image_write (the implementation lives in this file only).
+// PNG output: encoded by stb_image_write (the implementation lives in this file only),
+// written by the game's file writer.
 // The library's own code is not held to our warning flags.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -8,6 +9,9 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <string>
+
+#include "platform/files/Files.h"
 #include "render/Renderer.h"
 
 namespace render {
@@ -18,11 +22,17 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     error = "no picture to write";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "cannot write " + path;
+  // Encoded in memory first: the file is then written whole through the one writer,
+  // so a full disk leaves no half picture and a link at `path` is replaced, not followed.
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    error = "cannot write " + path + ": the picture could not be encoded";
     return false;
   }
-  return true;
+  return engine::files::WriteReplacing(path, png, engine::files::Durability::Plain, error);
 }
 
 }  // namespace render

@@ -57,7 +57,8 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
 };
 
-// Writes RGBA rows from the top as a PNG; false with `error` on failure.
+// Writes RGBA rows from the top as a PNG, replacing `path` whole (a link there is
+// replaced, a FIFO or device refused); false with "cannot write PATH: CAUSE".
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error);
 

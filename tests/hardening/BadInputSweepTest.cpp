@@ -248,3 +248,42 @@ TEST(BadInputSweep, EachBadInputGivesOneLineAndItsExitCodeAndLeavesTheStoreAlone
     }
   }
 }
+
+// A stored number below its key's range (a hand-edited file) showed as "Level -2" and
+// counted hearts from below zero. Each is raised to its minimum with one warning naming
+// it; a switch reads any value but 0 as off, so a negative one stays.
+TEST(BadInputSweep, StoredNumbersBelowTheirRangeAreRaisedWithOneWarningEach) {
+  if (hardening::ParadePath().empty()) GTEST_SKIP() << "the parade program is not built beside the tests";
+  struct Row {
+    const char* key;
+    int stored, used;
+    bool warned;
+  } rows[] = {
+      {"LastLevel", -3, 0, true},
+      {"LevelLoop", -1, 0, true},
+      {"Hearts", -2147483647 - 1, 0, true},
+      {"Vibration", -1, -1, false},
+      {"Sound", -7, -7, false},
+  };
+  const std::string data = hardening::TempDir();
+  nlohmann::json stored = nlohmann::json::object();
+  for (const Row& r : rows) stored[r.key] = r.stored;
+  WriteFile(data + "/settings.json", stored.dump());
+  hardening::ProcessResult r = hardening::RunParade({"simulate", "--data-dir", data, "--seconds", "0.5"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << r.err;
+  EXPECT_EQ(j["ui"]["levelText"], "Level 1");
+  EXPECT_EQ(j["scene"], 1);
+  std::vector<std::string> warnings;
+  for (auto& l : j["log"])
+    if (l["level"] == "warning") warnings.push_back(l["text"]);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(j["settings"][row.key], row.used);
+    const std::string line = std::string("stored \"") + row.key + "\" is " + std::to_string(row.stored) +
+                             ", below 0; using 0";
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), line), row.warned ? 1 : 0) << j["log"].dump();
+  }
+  EXPECT_EQ(warnings.size(), 3u) << j["log"].dump();
+}

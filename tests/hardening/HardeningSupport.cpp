@@ -2,6 +2,8 @@
 #include "hardening/HardeningSupport.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +60,7 @@ std::string ParadePath() {
   return ::access(parade.c_str(), X_OK) == 0 ? parade : "";
 }
 
-ProcessResult RunParade(const std::vector<std::string>& args) {
+ProcessResult RunParade(const std::vector<std::string>& args, const RunLimits& limits) {
   ProcessResult r;
   std::string dir = TempDir();
   std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
@@ -70,6 +72,13 @@ ProcessResult RunParade(const std::vector<std::string>& args) {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (limits.fileSizeLimit >= 0) {
+      // Writes past the cap fail with EFBIG instead of ending the process.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit cap{static_cast<rlim_t>(limits.fileSizeLimit), static_cast<rlim_t>(limits.fileSizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &cap);
+    }
+    for (const std::string& e : limits.env) ::putenv(const_cast<char*>(e.c_str()));
     std::string parade = ParadePath();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(parade.c_str()));
@@ -79,7 +88,18 @@ ProcessResult RunParade(const std::vector<std::string>& args) {
     ::_exit(127);
   }
   int status = 0;
-  if (pid > 0) ::waitpid(pid, &status, 0);
+  if (pid > 0) {
+    // Polled, so a child that hangs is killed at its time instead of holding the suite.
+    for (long waited = 0;; waited += 10) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) break;
+      if (waited >= limits.timeoutSeconds * 1000L) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        break;
+      }
+      ::usleep(10000);
+    }
+  }
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   r.out = ReadFile(outPath);

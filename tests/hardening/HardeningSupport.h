@@ -23,11 +23,19 @@ std::string ParadePath();
 
 struct ProcessResult {
   int exitCode = -1;  // -1 when killed by a signal
-  int signal = 0;
+  int signal = 0;  // SIGKILL also when it ran past its time
   std::string out, err;
 };
+// How a child runs: a run past `timeoutSeconds` is killed (a hang fails its case, not
+// the suite); `fileSizeLimit` >= 0 caps the files it writes (a full disk, seen as
+// EFBIG); `env` entries ("NAME=value") are added to its environment.
+struct RunLimits {
+  int timeoutSeconds = 300;
+  long fileSizeLimit = -1;
+  std::vector<std::string> env;
+};
 // Runs parade with these arguments (no shell), stdin from /dev/null.
-ProcessResult RunParade(const std::vector<std::string>& args);
+ProcessResult RunParade(const std::vector<std::string>& args, const RunLimits& limits = {});
 
 // The lines of `text` that are not empty.
 std::vector<std::string> Lines(const std::string& text);

@@ -2,6 +2,11 @@
 // old level and puts its message on screen.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -109,6 +114,35 @@ TEST_F(Watched, ABrokenPrefabIsRefusedBeforeTheLevelIsTouched) {
   Run(2);
   EXPECT_EQ(Children(), 4);
   EXPECT_NE(Shown(), "");
+}
+
+// Every look read and hashed every file: a large file in the content folder made the
+// frames of a watching game five times slower. A look reads a file only when its size,
+// times or inode changed (or it was written just before the last look).
+TEST_F(Watched, ALookReadsOnlyTheFilesThatChanged) {
+  namespace fs = std::filesystem;
+  const std::string big = dir_ + "/recordings.bin";
+  std::ofstream(big, std::ios::binary) << std::string(8u << 20, 'x');
+  // Everything written an hour ago: settled, as a real content folder is.
+  const timespec anHourAgo{::time(nullptr) - 3600, 0};
+  const timespec times[2] = {anHourAgo, anHourAgo};
+  for (const auto& f : fs::recursive_directory_iterator(dir_))
+    if (f.is_regular_file()) {
+      ASSERT_EQ(::utimensat(AT_FDCWD, f.path().c_str(), times, 0), 0);
+    }
+  app::ContentWatch watch(dir_);
+  EXPECT_GE(watch.bytesRead(), 8u << 20) << "the first look reads everything";
+  EXPECT_FALSE(watch.Check(game_));
+  EXPECT_FALSE(watch.Check(game_));
+  EXPECT_EQ(watch.bytesRead(), 0u) << "settled files were read again";
+
+  // An edit is still seen, and only the edited file is read.
+  const std::string level = levels_test::LevelText("", 60, 6);
+  Write(level);
+  EXPECT_TRUE(watch.Check(game_));
+  EXPECT_EQ(watch.bytesRead(), level.size());
+  Run(2);
+  EXPECT_EQ(Children(), 6);
 }
 
 }  // namespace

@@ -127,9 +127,10 @@ TEST(Runner, CorruptSettingsAreKeptAsideAndTheRunGoesOnWithAWarning) {
   ASSERT_EQ(r.code, 0) << r.err;
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["scene"], 1);
-  ASSERT_FALSE(j["log"].empty());
-  EXPECT_EQ(j["log"][0]["level"], "warning");
-  EXPECT_NE(j["log"][0]["text"].get<std::string>().find("settings.corrupt"), std::string::npos);
+  // The fixture has no sounds: that warning comes first.
+  ASSERT_EQ(j["log"].size(), 2u) << j["log"].dump();
+  EXPECT_EQ(j["log"][1]["level"], "warning");
+  EXPECT_NE(j["log"][1]["text"].get<std::string>().find("settings.corrupt"), std::string::npos);
   EXPECT_EQ(Read(dir + "/settings.corrupt"), "{\"LastLevel\": ");
 }
 
@@ -236,9 +237,12 @@ TEST(Runner, InterfaceFitsEveryScreenShape) {
 TEST(Runner, ADataFolderThatCannotBeMadeNamesTheRealCause) {
   const std::string parent = TempDir();
   ASSERT_EQ(::chmod(parent.c_str(), ::geteuid() == 0 ? 0755 : 0555), 0);
+  // The checkout may be readable by its owner only; the child reads a copy.
+  const std::string content = ReadableCopy(FixtureContent());
+  ASSERT_FALSE(content.empty());
   AsUnprivilegedUser([&] {
     app::SimulateOptions o;
-    o.game.contentDir = FixtureContent();
+    o.game.contentDir = content;
     o.game.dataDir = parent + "/data/deeper";
     o.seconds = 0.1;
     RunResult r = Simulate(o);
@@ -345,7 +349,41 @@ TEST(Runner, ADataFolderNamedInBytesThatAreNotUtf8KeepsTheReportWhole) {
   ASSERT_EQ(r.code, 0) << r.err;
   auto j = nlohmann::json::parse(r.out, nullptr, false);
   ASSERT_FALSE(j.is_discarded()) << r.out.substr(0, 300);
-  ASSERT_FALSE(j["log"].empty());
-  const std::string text = j["log"][0]["text"];
+  ASSERT_EQ(j["log"].size(), 2u) << j["log"].dump();
+  const std::string text = j["log"][1]["text"];  // after the fixture's missing sounds
   EXPECT_NE(text.find("bad\\xFF\\x1Bdir/settings.corrupt"), std::string::npos) << text;
+}
+
+// `--levels K` counted the levels through the event record, which stops at its cap: a
+// long run then stopped pressing the end screen's button, idled and said "won" with
+// exit 0. A bot that fills the record at its first frame shows it on a short run; the
+// levels are still all played, and the report says how many events were left out.
+TEST(Runner, CountsLevelsPastTheEventRecordsCap) {
+  struct FillingBot : app::Autopilot {
+    app::Bot bot;
+    void BeforeFrame(app::Game& game) override {
+      engine::EventLog& events = game.eng().events;
+      while (events.events().size() < engine::EventLog::kMaxEvents) events.Emit("filler");
+      bot.BeforeFrame(game);
+    }
+    void OnSceneLoaded() override { bot.OnSceneLoaded(); }
+  } filling;
+  const std::string content = levels_test::MakeContent({levels_test::LevelText("", 20), levels_test::LevelText("", 20)});
+  app::SimulateOptions o;
+  o.game.contentDir = content;
+  o.game.dataDir = content + "/data";
+  o.levels = 3;
+  o.autopilot = &filling;
+  RunResult r = Simulate(o);
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["outcome"], "won");
+  // Two levels won and the third (level 1 again, after the wrap) won too.
+  EXPECT_EQ(j["settings"]["LevelLoop"], 1);
+  EXPECT_EQ(j["scene"], 1);
+  EXPECT_LT(j["frames"].get<long>(), 600L * 60) << "the run idled to the attempt cap";
+  ASSERT_TRUE(j.contains("events_dropped"));
+  EXPECT_GT(j["events_dropped"].get<long>(), 0);
+  EXPECT_EQ(j["events"].size(), engine::EventLog::kMaxEvents);
+  levels_test::RemoveContent(content);
 }

@@ -301,7 +301,7 @@ TEST(OfflineMix, AnUnwritableAudioFileIsRefusedBeforeTheRun) {
   o.audioOut = "/nonexistent-folder/run.wav";
   std::ostringstream out, err;
   EXPECT_EQ(app::RunSimulate(o, out, err), 2);
-  EXPECT_NE(err.str().find("audio file /nonexistent-folder/run.wav"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str(), "parade: cannot write /nonexistent-folder/run.wav: No such file or directory\n");
   EXPECT_TRUE(out.str().empty());
 }
 

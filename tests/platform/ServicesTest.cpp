@@ -55,7 +55,7 @@ TEST_F(ServicesTest, UnwritableReportFileWarnsAndGoesOn) {
   engine::FilePublisher pub("/nonexistent-dir/reports.jsonl");
   pub.LevelStart(1);
   pub.LevelFinish(false, 0);
-  EXPECT_EQ(game().LogCount("cannot write the level report to /nonexistent-dir/reports.jsonl"), 2);
+  EXPECT_EQ(game().LogCount("cannot write the level report to /nonexistent-dir/reports.jsonl (No such file or directory)"), 2);
 }
 
 TEST_F(ServicesTest, EffectPlaysForItsDurationUnlessLooping) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 void AsUnprivilegedUser(const std::function<int()>& body) {
   std::fflush(nullptr);
@@ -24,4 +25,23 @@ void AsUnprivilegedUser(const std::function<int()>& body) {
 int ChildCheck(bool ok, const std::string& what) {
   if (!ok) std::fprintf(stderr, "child: %s\n", what.c_str());
   return ok ? 0 : 1;
+}
+
+std::string ReadableCopy(const std::string& dir) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/parade-readable-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  if (!made) return "";
+  const fs::path to = fs::path(made) / fs::path(dir).filename();
+  std::error_code ec;
+  fs::copy(dir, to, fs::copy_options::recursive, ec);
+  if (ec) return "";
+  const auto folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec;
+  const auto file = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(made, folder, ec);
+  fs::permissions(to, folder, ec);
+  for (fs::recursive_directory_iterator it(to, ec), end; !ec && it != end; it.increment(ec))
+    fs::permissions(it->path(), it->is_directory() ? folder : file, ec);
+  return ec ? "" : to.string();
 }

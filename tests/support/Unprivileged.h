@@ -11,3 +11,8 @@ void AsUnprivilegedUser(const std::function<int()>& body);
 
 // A check inside that child: prints what failed and gives the exit code to return.
 int ChildCheck(bool ok, const std::string& what);
+
+// A copy of the folder `dir` that every user can read (folders 0755, files 0644), in a
+// fresh folder under /tmp: a checkout may sit where only its owner can read (root's
+// home), and the child above must still reach the fixtures it is given. "" on failure.
+std::string ReadableCopy(const std::string& dir);

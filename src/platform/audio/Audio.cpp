@@ -5,37 +5,75 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/core/Events.h"
 #include "platform/audio/Synth.h"
+#include "platform/files/Files.h"
 
 namespace engine {
 
-bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error) {
+namespace {
+
+// A sound file is a few kilobytes (the music some ten); past this it is not one.
+constexpr size_t kMaxSoundFileBytes = 1u << 20;
+// The samples all of a sound's notes render, summed: what a load costs. The music's
+// three hundred notes are some two minutes of it.
+constexpr double kMaxNoteSeconds = 600;
+
+// Seconds of samples the notes of `desc` render, each cut at the sound's end.
+double NoteSeconds(const SoundDesc& desc) {
+  const double beat = 60.0 / desc.tempo;
+  const double end = static_cast<double>(SoundLength(desc)) / kSampleRate;
+  double total = 0;
+  for (const SynthTrack& t : desc.tracks)
+    for (const SynthNote& n : t.notes) {
+      const double start = n.start * beat;
+      total += std::max(0.0, std::min(n.length * beat + t.release, end - start));
+    }
+  return total;
+}
+
+}  // namespace
+
+bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error,
+                 std::vector<std::string>* warnings) {
   bank_.clear();
   mixer_.StopEffects();
   mixer_.StopMusic();
   std::vector<std::string> files;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      std::string n = e->d_name;
-      if (n.size() > 5 && n.compare(n.size() - 5, 5, ".json") == 0) files.push_back(n);
-    }
-    ::closedir(d);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) {
+    if (warnings) warnings->push_back(dir + ": " + std::strerror(errno) + "; the game plays without sound");
+    return true;
   }
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() > 5 && n.compare(n.size() - 5, 5, ".json") == 0) files.push_back(n);
+  }
+  ::closedir(d);
   std::sort(files.begin(), files.end());
   std::vector<Entry> bank;
   for (const std::string& f : files) {
     const std::string path = dir + "/" + f;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // The same checks as a scene file's: a FIFO or device here would hang the boot.
+    files::ReadResult r = files::ReadRegular(path, kMaxSoundFileBytes);
     SoundDesc desc;
     std::string why;
-    if (!in || !ParseSound(text.str(), desc, why)) {
-      error = path + ": " + (in ? why : std::string("cannot read it"));
+    if (r.status == files::ReadStatus::Read && ParseSound(r.text, desc, why) && NoteSeconds(desc) > kMaxNoteSeconds)
+      why = "sound: its notes render more than " + std::to_string(static_cast<int>(kMaxNoteSeconds)) + " seconds";
+    if (r.status != files::ReadStatus::Read || !why.empty()) {
+      switch (r.status) {
+        case files::ReadStatus::Read: break;
+        case files::ReadStatus::Missing: why = "cannot read it (it is gone)"; break;
+        case files::ReadStatus::Unreadable: why = "cannot read it (" + r.cause + ")"; break;
+        case files::ReadStatus::NotRegular: why = "not a regular file (" + r.cause + ")"; break;
+        case files::ReadStatus::TooLarge:
+          why = "larger than " + std::to_string(kMaxSoundFileBytes >> 20) + " MiB";
+          break;
+      }
+      error = path + ": " + why;
       return false;
     }
     Entry e;

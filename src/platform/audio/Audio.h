@@ -31,10 +31,12 @@ class Audio {
 
   explicit Audio(EventLog& events) : events_(events) {}
 
-  // Reads every *.json in `dir` (a missing folder is an empty bank). With
-  // `renderSamples` false only lengths are kept (nothing will listen). False with
-  // "file: reason" on the first bad file; the bank is then empty.
-  bool Load(const std::string& dir, bool renderSamples, std::string& error);
+  // Reads every *.json in `dir`: regular files under a size cap, whose notes render
+  // in bounded time. A folder that cannot be opened is an empty bank, with one line
+  // naming it in `warnings`. With `renderSamples` false only lengths are kept (nothing
+  // will listen). False with "file: reason" on the first bad file; the bank is then empty.
+  bool Load(const std::string& dir, bool renderSamples, std::string& error,
+            std::vector<std::string>* warnings = nullptr);
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
   std::vector<std::string> Names() const;
 

@@ -4,16 +4,14 @@
 #include "platform/content/Content.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Registry.h"
+#include "platform/files/Files.h"
 
 namespace engine {
 
@@ -602,24 +600,18 @@ bool Content::ReadFile(const std::string& file, std::string& text, std::string& 
     text = it->second;
     return true;
   }
-  std::string path = dir_.empty() ? file : dir_ + "/" + file;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = file + ": cannot read the file";
-    return false;
-  }
-  if (static_cast<size_t>(st.st_size) > kMaxFileBytes) {
+  const std::string path = dir_.empty() ? file : dir_ + "/" + file;
+  // Regular files only, never waiting on a FIFO, under the cap.
+  files::ReadResult r = files::ReadRegular(path, kMaxFileBytes);
+  if (r.status == files::ReadStatus::TooLarge) {
     error = file + ": file is larger than 16 MiB";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (r.status != files::ReadStatus::Read) {
     error = file + ": cannot read the file";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
+  text = std::move(r.text);
   return true;
 }
 

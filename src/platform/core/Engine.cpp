@@ -452,6 +452,7 @@ bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
   }
   DestroyNow(old);
   activeScene_ = buildIndex;
+  ++sceneLoads_;
   loadError_.clear();
   events.Emit("scene-load", {{"index", buildIndex}});
   EndBuild(created);

@@ -103,6 +103,8 @@ class Engine {
   // scene is refused; the open scene then stays as it was.
   bool LoadSceneNow(int buildIndex, std::string* error = nullptr);
   int activeSceneIndex() const { return activeScene_; }
+  // Scenes loaded so far; a runner counts level attempts by it, apart from the event record.
+  long sceneLoads() const { return sceneLoads_; }
   int sceneCount() const;
   bool sceneLoadPending() const { return pendingScene_ >= 0; }
   int pendingScene() const { return pendingScene_; }
@@ -239,6 +241,7 @@ class Engine {
   std::vector<std::vector<Transform*>> activationStacks_;
   size_t activationDepth_ = 0;
   int activeScene_ = -1;
+  long sceneLoads_ = 0;
   int pendingScene_ = -1;
   std::string loadError_;
   int building_ = 0;

@@ -12,7 +12,11 @@ const EventValue* Event::Get(std::string_view key) const {
 }
 
 void EventLog::Emit(const char* type, std::span<const EventArg> fields) {
-  if (!enabled_ || events_.size() >= kMaxEvents) return;
+  if (!enabled_) return;
+  if (events_.size() >= kMaxEvents) {
+    ++dropped_;
+    return;
+  }
   if (events_.capacity() == 0) events_.reserve(kReserve);
   Event& e = events_.emplace_back();
   e.frame = frame_;
@@ -42,6 +46,7 @@ void EventLog::SetEnabled(bool on) {
     // Nothing is recorded from here on; give the room back.
     events_.clear();
     events_.shrink_to_fit();
+    dropped_ = 0;
   }
 }
 

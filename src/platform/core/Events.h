@@ -64,7 +64,12 @@ class EventLog {
   // For a list of fields put together at run time (in an array: nothing allocated).
   void Emit(const char* type, std::span<const EventArg> fields);
   const std::vector<Event>& events() const { return events_; }
-  void Clear() { events_.clear(); }
+  void Clear() {
+    events_.clear();
+    dropped_ = 0;
+  }
+  // Events left out since the record reached kMaxEvents (a report says so).
+  size_t dropped() const { return dropped_; }
   void SetFrame(long f) { frame_ = f; }
   int Count(std::string_view type) const;
   // The windowed game records nothing: events are for runs, tests and tools. Turning
@@ -80,6 +85,7 @@ class EventLog {
  private:
   bool enabled_ = true;
   std::vector<Event> events_;
+  size_t dropped_ = 0;
   long frame_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
+#include "platform/files/Files.h"
 
 namespace engine {
 
@@ -38,24 +39,17 @@ void FilePublisher::LevelFinish(bool win, float score) {
 }
 
 void FilePublisher::Append(const std::string& line) {
+  // Appended, never through a link and never waiting on a FIFO: a report file named
+  // after the player's settings must not write into them.
+  std::string error;
+  if (files::Append(path_, line + "\n", error)) return;
   // A report that cannot be written is lost with a warning; the game goes on.
-  auto warn = [this] {
-    std::string msg = "cannot write the level report to " + path_;
-    if (Engine::HasCurrent())
-      Eng().log.Write(LogLevel::Warning, msg);
-    else
-      std::fprintf(stderr, "warning: %s\n", msg.c_str());
-  };
-  std::FILE* f = std::fopen(path_.c_str(), "a");
-  if (!f) {
-    warn();
-    return;
-  }
-  std::string text = line + "\n";
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) warn();
+  const size_t cause = error.rfind(": ");
+  const std::string msg = "cannot write the level report to " + path_ + " (" + error.substr(cause + 2) + ")";
+  if (Engine::HasCurrent())
+    Eng().log.Write(LogLevel::Warning, msg);
+  else
+    std::fprintf(stderr, "warning: %s\n", msg.c_str());
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The stored-settings file: a JSON object of integers, replaced atomically on save.
 #include "platform/settings/Settings.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,9 @@ void Settings::Open(const std::string& path, Log* log) {
   log_ = log;
   values_.clear();
   notice_.clear();
+  lastSaveError_.clear();
+  toldCauses_.clear();
+  failedSaves_ = 0;
   StockSpareNodes();
   if (path.empty()) return;
   settings_file::ReadResult r = settings_file::Read(path);
@@ -139,9 +143,19 @@ void Settings::SetInt(const std::string& key, int value) {
 
 bool Settings::Save() {
   if (path_.empty()) return true;
-  std::string cause;
-  if (settings_file::WriteReplacing(path_, Serialize(values_), cause)) return true;
-  if (log_) log_->Write(LogLevel::Warning, "could not save settings: " + Printable(cause));
+  std::string error;
+  if (settings_file::WriteReplacing(path_, Serialize(values_), error)) {
+    lastSaveError_.clear();
+    return true;
+  }
+  ++failedSaves_;
+  lastSaveError_ = error;
+  // Once per cause: a full disk would otherwise say it again at every heart. The rest
+  // are counted in failedSaves().
+  if (std::find(toldCauses_.begin(), toldCauses_.end(), error) == toldCauses_.end()) {
+    toldCauses_.push_back(error);
+    if (log_) log_->Write(LogLevel::Warning, "could not save settings: " + Printable(error));
+  }
   return false;
 }
 

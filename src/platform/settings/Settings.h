@@ -24,6 +24,12 @@ class Settings {
   // Writes a temporary file, flushes it and renames it over the old one.
   // Returns false (and logs) when the disk refuses; the old file stays.
   bool Save();
+  // Saves that failed since Open; each cause was logged once, the first time.
+  int failedSaves() const { return failedSaves_; }
+  // Why the last save failed ("cannot write PATH: CAUSE"), "" when it succeeded.
+  const std::string& lastSaveError() const { return lastSaveError_; }
+  // Each cause of a failed save since Open, in the order they came.
+  const std::vector<std::string>& saveErrors() const { return toldCauses_; }
   const std::map<std::string, int>& values() const { return values_; }
   const std::string& path() const { return path_; }
   // A short line for the player when Open found stored progress it could not use
@@ -50,6 +56,9 @@ class Settings {
   std::vector<std::map<std::string, int>::node_type> spare_;
   std::string path_;
   std::string notice_;
+  std::string lastSaveError_;
+  std::vector<std::string> toldCauses_;
+  int failedSaves_ = 0;
   Log* log_ = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/files/Files.h"
+
 namespace engine::settings_file {
 
 // A real settings file is some hundred bytes; anything past this is not one.
@@ -12,19 +14,8 @@ constexpr size_t kMaxBytes = 64 * 1024;
 // settings.corrupt, settings.corrupt.1, ... up to this many kept copies.
 constexpr int kMaxKeptCopies = 1000;
 
-enum class ReadStatus {
-  Missing,     // no file: an empty store
-  Read,        // `text` holds the whole file
-  Unreadable,  // it exists but cannot be opened or read; `cause` says why
-  NotRegular,  // a FIFO, device, folder, socket or symbolic link; `cause` names it
-  TooLarge,    // a regular file over kMaxBytes
-};
-
-struct ReadResult {
-  ReadStatus status = ReadStatus::Missing;
-  std::string text;
-  std::string cause;
-};
+using ReadStatus = files::ReadStatus;
+using ReadResult = files::ReadResult;
 
 // Reads `path` without following a symbolic link and without blocking on a FIFO.
 ReadResult Read(const std::string& path);
@@ -36,8 +27,8 @@ ReadResult Read(const std::string& path);
 bool KeepAside(const std::string& path, std::string& aside, std::string& cause);
 
 // Writes `data` to a temporary file of this process beside `path` (created new, never
-// through a link), flushes it and renames it over `path`. False with `cause` on any
-// refusal of the disk; `path` then holds what it held before.
+// through a link), flushes it and renames it over `path`. False with `cause` ("cannot
+// write PATH: CAUSE") on any refusal of the disk; `path` then holds what it held before.
 bool WriteReplacing(const std::string& path, const std::string& data, std::string& cause);
 
 // The temporary file name this process uses for `path`.
