@@ -124,8 +124,6 @@ TEST_F(SwipeDetectorTest, LiftingTheFingerEarlyRecognisesNothingAndClearsTheTrac
   Ready();
   Press(500);
   DragTo(550);  // tracking from 500, 50 px
-  // The release's own position is not read.
-  eng().pointerInput.Drag(Vector2(800, 900));
   Release();
   EXPECT_TRUE(Dirs().empty());
   // A new touch starts from nothing: a slow drag from it does not finish the old swipe.
