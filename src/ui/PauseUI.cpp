@@ -17,7 +17,8 @@ void PauseUI::Awake() {
   }
   Instance = this;
   // Wired here, not in Start: a paused game runs no Start until it goes on.
-  if (resumeButton) resumeButton->AddListener([] { Resume(engine::Eng()); });
+  // Its own engine: a click may come between frames, with no engine running.
+  if (resumeButton) resumeButton->AddListener([this] { Resume(gameObject().engine()); });
   if (reducedMotionButton) reducedMotionButton->AddListener([this] { ChangeReducedMotion(); });
   ShowReducedMotion();
 }
@@ -59,20 +60,20 @@ const engine::Transform* PauseUI::ShownRoot() {
   return &Instance->transform();
 }
 
-bool PauseUI::ReducedMotionOn() {
-  const engine::Settings& s = engine::Eng().settings;
+bool PauseUI::ReducedMotionOn(const engine::Engine& e) {
+  const engine::Settings& s = e.settings;
   // Until the player chooses, the system's preference holds; without one, off.
   if (!s.HasKey(StoredSettings::ReducedMotion)) return false;
   return s.GetInt(StoredSettings::ReducedMotion) != 0;
 }
 
 void PauseUI::ChangeReducedMotion() {
-  engine::Settings& s = engine::Eng().settings;
-  s.SetInt(StoredSettings::ReducedMotion, ReducedMotionOn() ? 0 : 1);
+  engine::Settings& s = gameObject().engine().settings;
+  s.SetInt(StoredSettings::ReducedMotion, ReducedMotionOn(gameObject().engine()) ? 0 : 1);
   s.Save();
   ShowReducedMotion();
 }
 
 void PauseUI::ShowReducedMotion() {
-  if (reducedMotionText) reducedMotionText->text = ReducedMotionOn() ? "Gentle motion: on" : "Gentle motion: off";
+  if (reducedMotionText) reducedMotionText->text = ReducedMotionOn(gameObject().engine()) ? "Gentle motion: on" : "Gentle motion: off";
 }

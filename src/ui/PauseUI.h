@@ -34,7 +34,7 @@ class PauseUI : public engine::Component {
   static const engine::Transform* ShownRoot();
 
   // The stored "ReducedMotion": 0 off, anything else on; absent, the system's choice.
-  static bool ReducedMotionOn();
+  static bool ReducedMotionOn(const engine::Engine& e);
   // The switch: flips the stored value and saves it at once.
   void ChangeReducedMotion();
 
