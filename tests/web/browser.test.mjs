@@ -570,11 +570,12 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
           const before = await hook(page, () => window.parade.swipes.length);
           await flick(page, shape.groups(d));
           await waitFrames(page, 3);
-          const got = await hook(page, (n) => window.parade.swipes.slice(n), before);
+          const got = await page.evaluate((n) => window.parade.swipes.slice(n), before);
           if (got.length !== 1 || got[0] !== want) missed.push(`${shape.name} at ${fps} fps: ${JSON.stringify(got)}`);
           ++flicks;
-          // Past the detector's cooldown on both axes.
-          await waitFrames(page, 30);
+          // Past the detector's cooldown on both axes (0.2 s, 12 frames), and no longer,
+          // so that the level's finish, where swipes end, is still far.
+          await waitFrames(page, 15);
         }
       }
       assert.deepEqual(missed, [], 'flicks not taken as one swipe');
@@ -596,7 +597,7 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
         const n = await hook(page, () => window.parade.swipes.length);
         await fn();
         await waitFrames(page, 3);
-        return hook(page, (k) => window.parade.swipes.slice(k), n);
+        return page.evaluate((k) => window.parade.swipes.slice(k), n);
       };
       assert.deepEqual(await swipesAfter(() => page.keyboard.press('ArrowLeft')), ['left']);
       await waitFrames(page, 30);
@@ -637,7 +638,7 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
         const n = await hook(page, () => window.parade.swipes.length);
         await fn();
         await waitFrames(page, 20);
-        return hook(page, (k) => window.parade.swipes.slice(k), n);
+        return page.evaluate((k) => window.parade.swipes.slice(k), n);
       };
       assert.deepEqual(await swipesAfter(async () => {
         await pad(() => { window.paradePad.buttons[14] = { pressed: true, touched: true, value: 1 }; });
