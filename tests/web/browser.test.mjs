@@ -486,7 +486,8 @@ describe('the web build on any screen, offline, and after a lost context', () =>
 describe('the web build with quick flicks, keys and a gamepad', () => {
   let server, browser;
   const log = [];
-  const step = stepsSharingState(log);
+  // Each step opens its own page: a failed one does not skip the others.
+  const step = (name, fn) => stepsSharingState(log)(name, fn);
 
   // Before the page's scripts: animation frames thinned to every `paradeFrameEvery`-th
   // (the game's frame rate), and a gamepad the test holds in its hands.
@@ -558,23 +559,23 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
       await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`);
       await waitReady(page);
       await tapToStart(page);
-      await waitFrames(page, 90);
+      // The first tutorial stops the level's time until the player swipes left: the
+      // flicks go right (or up), so the finish, where swipes end, never comes nearer
+      // however slowly the machine draws. The detector counts frames, so it still runs.
+      await page.waitForFunction(() => window.parade.events.some((e) => e.type === 'hint' && e.name === 'left') || window.parade.error,
+        null, { timeout: LOAD_MS, polling: 100 });
       const missed = [];
-      let flicks = 0;
       for (const fps of [20, 30, 60]) {
         await page.evaluate((k) => { window.paradeFrameEvery = k; }, 60 / fps);
         for (const shape of SHAPES_OF_FLICKS) {
-          // Left and right by turns, so the crowd stays on the road.
-          const d = flicks % 2 ? -150 : 150;
-          const want = shape.vertical ? 'up' : d > 0 ? 'right' : 'left';
+          const d = 150;
+          const want = shape.vertical ? 'up' : 'right';
           const before = await hook(page, () => window.parade.swipes.length);
           await flick(page, shape.groups(d));
           await waitFrames(page, 3);
           const got = await page.evaluate((n) => window.parade.swipes.slice(n), before);
           if (got.length !== 1 || got[0] !== want) missed.push(`${shape.name} at ${fps} fps: ${JSON.stringify(got)}`);
-          ++flicks;
-          // Past the detector's cooldown on both axes (0.2 s, 12 frames), and no longer,
-          // so that the level's finish, where swipes end, is still far.
+          // Past the detector's cooldown on both axes (0.2 s, 12 frames).
           await waitFrames(page, 15);
         }
       }
