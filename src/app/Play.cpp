@@ -23,6 +23,7 @@
 #include "platform/widgets/Widgets.h"
 #include "render/DynamicResolution.h"
 #include "render/GlContext.h"
+#include "render/KeyMapping.h"
 #include "render/PointerMapping.h"
 #include "render/Renderer.h"
 
@@ -174,6 +175,10 @@ int RunPlay(const PlayOptions& o) {
 #endif
   render::PointerMapping pointer;
   pointer.SetSizes(context.windowSize(), drawable);
+  // Gamepads are a bonus: without the subsystem the game plays with keys and the mouse.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::cerr << "parade: no gamepads (" << SDL_GetError() << ")\n";
+  render::KeyMapping keys;
   Bot bot;
   std::unique_ptr<ContentWatch> watch;
   if (o.watch) {
@@ -196,8 +201,8 @@ int RunPlay(const PlayOptions& o) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
-      if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-        running = false;
+      // Escape pauses; the game asks to quit at a second one (eng.quitRequested).
+      keys.Handle(e, game.eng().keyInput);
       // Minimised or hidden, the game is out of sight: its sound stops until it returns.
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                                         e.window.event == SDL_WINDOWEVENT_HIDDEN))

@@ -43,6 +43,22 @@ void CrowdSwipeDetector::XSwipeUpdate() {
   }
   // The release position is not read: the last held position counts.
   if (p.up) ResetXSwipe();
+  const engine::Keys& keys = engine::Eng().keys();
+  if (keys.Pressed(engine::Key::Left)) KeyXSwipe(false);
+  if (keys.Pressed(engine::Key::Right)) KeyXSwipe(true);
+}
+
+void CrowdSwipeDetector::KeyXSwipe(bool right) {
+  // A key in the cooldown is dropped, as a drag then would be; it is not kept for later.
+  if (_time < _timeXSwipe + _crowd->DelayBetweenSwipes()) return;
+  if (right) {
+    engine::Emit("swipe", {{"dir", std::string("right")}});
+    _crowd->SwipeRight();
+  } else {
+    engine::Emit("swipe", {{"dir", std::string("left")}});
+    _crowd->SwipeLeft();
+  }
+  XSwipeDone();
 }
 
 void CrowdSwipeDetector::ResetXSwipe() {
@@ -103,6 +119,21 @@ void CrowdSwipeDetector::YSwipeUpdate() {
     _lastY = _currY;
   }
   if (p.up) ResetYSwipe();
+  const engine::Keys& keys = engine::Eng().keys();
+  if (keys.Pressed(engine::Key::Up)) KeyYSwipe(true);
+  if (keys.Pressed(engine::Key::Down)) KeyYSwipe(false);
+}
+
+void CrowdSwipeDetector::KeyYSwipe(bool up) {
+  if (_time < _timeYSwipe + _crowd->DelayBetweenSwipes()) return;
+  if (up) {
+    engine::Emit("swipe", {{"dir", std::string("up")}});
+    _crowd->SwipeUp();
+  } else {
+    engine::Emit("swipe", {{"dir", std::string("down")}});
+    _crowd->SwipeDown();
+  }
+  YSwipeDone();
 }
 
 void CrowdSwipeDetector::ResetYSwipe() {

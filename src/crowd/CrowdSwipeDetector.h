@@ -1,5 +1,7 @@
 // Turns drags of the primary pointer into swipe commands for the crowd: one state
 // machine per axis, lateral first, each with its own cooldown on a frame-counting clock.
+// An arrow key (or the gamepad's) is a swipe recognised at once, through the same
+// cooldown and the same commands.
 #pragma once
 
 class Crowd;
@@ -20,11 +22,13 @@ class CrowdSwipeDetector {
   void CheckXSwipe();
   void XSwipeDone();
   void ResetXSwipe();
+  void KeyXSwipe(bool right);
   void YSwipeUpdate();
   void CheckYIfStartSwipe();
   void CheckYSwipe();
   void YSwipeDone();
   void ResetYSwipe();
+  void KeyYSwipe(bool up);
 
   Crowd* _crowd;
   float _minXSwipeLenght = 0;

@@ -34,6 +34,9 @@ inline constexpr Key kVibration{"Vibration", 0, "VibrationManager::ChangeVibrati
 // 0 = sound on, any other value off; absent (a file from before the switch) reads as on.
 inline constexpr Key kSound{"Sound", 0, "SoundManager::ChangeSoundStatus", true};
 
+// 0 = full motion, any other value gentle; absent, the system's preference holds.
+inline constexpr Key kReducedMotion{"ReducedMotion", 0, "PauseUI::ChangeReducedMotion", true};
+
 inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound};
 
 // The names, for the settings store's calls.
@@ -42,6 +45,7 @@ inline constexpr const char* LevelLoop = kLevelLoop.name;
 inline constexpr const char* Hearts = kHearts.name;
 inline constexpr const char* Vibration = kVibration.name;
 inline constexpr const char* Sound = kSound.name;
+inline constexpr const char* ReducedMotion = kReducedMotion.name;
 
 // A stored counter one higher, held at the largest 32-bit value instead of wrapping to a
 // negative one (a store edited by hand, or decades of play).

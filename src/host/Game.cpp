@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/ContentDir.h"
+#include "host/KeyCommands.h"
 #include "host/ScreenNotice.h"
 #include "flow/GameTypes.h"
 #include "flow/SoundManager.h"
@@ -16,6 +17,7 @@
 #include "platform/files/Files.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/CanvasMain.h"
+#include "ui/PauseUI.h"
 
 namespace app {
 
@@ -95,7 +97,10 @@ void Game::Frame(float dt) {
     shownLoadError_ = engine_->loadError();
     ShowScreenNotice(*engine_, "This level could not be loaded: " + shownLoadError_, -1);
   }
-  clicks_.Update(*engine_, engine_->pointer());
+  // A paused game takes clicks on its pause screen only.
+  if (!engine_->paused()) clicks_.Update(*engine_, engine_->pointer());
+  else if (const engine::Transform* pause = PauseUI::ShownRoot()) clicks_.Update(*engine_, engine_->pointer(), pause);
+  AnswerKeys(*this);
   ++frame_;
 }
 
@@ -119,8 +124,9 @@ bool Game::ReloadOpenScene(std::string& error) {
     std::swap(content_, fresh);
     return false;
   }
-  // A tutorial's pause belonged to the old scene.
+  // A tutorial's pause, and the player's, belonged to the old scene.
   engine_->time.timeScale = 1;
+  engine_->SetPaused(false);
   return true;
 }
 
@@ -129,6 +135,8 @@ bool Game::Click(const std::string& name) {
   if (!go) return false;
   auto* b = go->GetComponent<engine::Button>();
   if (!b || !b->isActiveAndEnabled()) return false;
+  const engine::Transform* pause = PauseUI::ShownRoot();
+  if (engine_->paused() && (!pause || !b->transform().IsChildOf(*pause))) return false;
   b->Press();
   return true;
 }

@@ -1,4 +1,5 @@
-// Input-file lines to pointer changes; a "swipe" becomes press, drags and release.
+// Input-file lines to pointer changes and key presses; a "swipe" becomes press, drags
+// and release.
 #include "host/InputPlayer.h"
 
 #include "platform/core/Log.h"
@@ -53,6 +54,12 @@ bool InputPlayer::BeforeFrame(Game& game, long frame) {
         if (!game.Click(l.word))
           game.eng().log.Write(engine::LogLevel::Warning, "input line " + std::to_string(l.line) +
                                                               ": no active button \"" + engine::Printable(l.word) + "\"");
+        break;
+      case engine::InputLine::Kind::Key:
+        game.eng().keyInput.Press(l.key, engine::InputSource::Keyboard);
+        break;
+      case engine::InputLine::Kind::Pad:
+        game.eng().keyInput.Press(l.key, engine::InputSource::Gamepad);
         break;
       case engine::InputLine::Kind::Quit:
         keepGoing = false;

@@ -289,6 +289,8 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
       err << "parade: " << game.eng().loadError() << "\n";
       return 2;
     }
+    // A second Escape on the pause screen quits, as on the desktop.
+    if (game.eng().quitRequested) break;
 
     // A new scene is a new level attempt.
     for (; seenLoads < game.eng().sceneLoads(); ++seenLoads) {

@@ -5,6 +5,7 @@
 #include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "platform/core/Engine.h"
+#include "platform/widgets/Widgets.h"
 
 
 
@@ -30,6 +31,43 @@ void Tutorial::Start() {
   for (Hint h : {Hint::Left, Hint::Right, Hint::Up, Hint::Down}) {
     HintParts p = Parts(h);
     if (p.finger && p.from) p.finger->SetPosition(p.from->position());
+  }
+}
+
+void Tutorial::Update() {
+  const bool keys = engine::Eng().lastInput() != engine::InputSource::Pointer;
+  if (keys != _namingKeys) NameKeys(keys);
+}
+
+const char* Tutorial::KeyWords(Hint h) {
+  switch (h) {
+    case Hint::Left: return "Press \u2190";
+    case Hint::Right: return "Press \u2192";
+    case Hint::Up: return "Press \u2191";
+    case Hint::Down: return "Press \u2193";
+    case Hint::None: break;
+  }
+  return "";
+}
+
+void Tutorial::NameKeys(bool keys) {
+  _namingKeys = keys;
+  int i = 0;
+  for (Hint h : {Hint::Left, Hint::Right, Hint::Up, Hint::Down}) {
+    HintParts p = Parts(h);
+    // The finger and its marks show a swipe, which a key player does not make.
+    for (engine::Transform* t : {p.finger, p.from, p.to})
+      if (t) t->gameObject().SetActive(!keys);
+    engine::Text* words = p.root ? p.root->GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (words) {
+      if (keys) {
+        _swipeWords[i] = words->text;
+        words->text = KeyWords(h);
+      } else {
+        words->text = _swipeWords[i];
+      }
+    }
+    ++i;
   }
 }
 

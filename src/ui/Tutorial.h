@@ -1,5 +1,6 @@
 // The four swipe hints of the tutorial levels: an animated finger that slides from a
-// start mark to an end mark, again and again, in real time.
+// start mark to an end mark, again and again, in real time. While the player's latest
+// press was a key or a gamepad button, a hint names the key instead ("Press <-").
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ class Tutorial : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void ShowSwipeLeft();
@@ -70,6 +72,12 @@ class Tutorial : public engine::Component {
   void Hide(Hint h);
   bool Visible(Hint h) const;
   static const char* Name(Hint h);
+  // The hint's words for a player at the keys, or its own (a swipe) for a finger.
+  static const char* KeyWords(Hint h);
+  void NameKeys(bool keys);
 
   Hint _lastShown = Hint::None;
+  bool _namingKeys = false;
+  // Each hint's own words, kept while it names the key.
+  std::string _swipeWords[4];
 };

@@ -9,6 +9,7 @@
 #include "ui/CheatPanel.h"
 #include "ui/InGameUI.h"
 #include "ui/LoseUI.h"
+#include "ui/PauseUI.h"
 #include "ui/Tutorial.h"
 #include "ui/Tutorial01.h"
 #include "ui/Tutorial01_FirstStep.h"
@@ -63,6 +64,12 @@ void RegisterUiTypes(engine::Registry& r) {
   });
   r.Register<LoseUI>("LoseUI", [](engine::TypeBuilder<LoseUI>& b) {
     b.Field("loseUI", &LoseUI::loseUI).Field("restartLevelButton", &LoseUI::restartLevelButton);
+  });
+  r.Register<PauseUI>("PauseUI", [](engine::TypeBuilder<PauseUI>& b) {
+    b.Field("resumeButton", &PauseUI::resumeButton)
+        .Field("reducedMotionButton", &PauseUI::reducedMotionButton)
+        .Field("reducedMotionText", &PauseUI::reducedMotionText);
+    b.Check([](PauseUI& p) { return Required("resumeButton", p.resumeButton); });
   });
   r.Register<Tutorial>("Tutorial", [](engine::TypeBuilder<Tutorial>& b) {
     using T = Tutorial;

@@ -28,6 +28,7 @@
 #include "web/FramePacer.h"
 #include "web/WebCanvas.h"
 #include "web/WebHaptics.h"
+#include "web/WebKeys.h"
 #include "web/WebPointer.h"
 #include "web/WebStorage.h"
 
@@ -124,6 +125,7 @@ class WebApp {
   app::Game game_;
   app::Bot bot_;
   WebPointer pointer_;
+  WebKeys keys_;
   WebStorage storage_{std::string(kDataDir) + "/settings.json"};
   DebugHook hook_;
   FramePacer pacer_;
@@ -203,6 +205,7 @@ void WebApp::Start() {
   else std::fprintf(stderr, "parade: %s; playing without sound\n", error.c_str());
   pacer_.Reset();
   if (!autoplay_) pointer_.Attach(game_.eng().pointerInput);
+  keys_.Attach(game_.eng().keyInput);
   DebugHook::Started();
 }
 
@@ -270,6 +273,7 @@ void WebApp::Tick() {
   if (lastDraw_ >= 0) resolution_.AddFrame(static_cast<float>(now - lastDraw_));
   lastDraw_ = now;
   renderer_->SetSceneScale(resolution_.scale());
+  keys_.PollGamepads();
   for (int i = 0; i < speed_; ++i) {
     if (autoplay_ && game_.screen() == app::Game::Screen::InGame) bot_.BeforeFrame(game_);
     game_.Frame(static_cast<float>(dt));

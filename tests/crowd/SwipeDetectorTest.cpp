@@ -1,5 +1,6 @@
 // Swipe recognition on a 1080 x 1920 screen: start and length thresholds, slow drags,
-// diagonal flicks, the frame-counted cooldown and early releases.
+// diagonal flicks, the frame-counted cooldown and early releases, flicks that reach the
+// pointer within a frame or two, and the arrow keys as swipes.
 #include "CrowdRig.h"
 
 using engine::Vector2;
@@ -22,6 +23,10 @@ class SwipeDetectorTest : public CrowdTest {
   }
   void Release() {
     eng().pointerInput.Release();
+    Step();
+  }
+  void Key(engine::Key k) {
+    eng().keyInput.Press(k, engine::InputSource::Keyboard);
     Step();
   }
   // Lets the detector's start-of-level cooldown run out.
@@ -124,8 +129,6 @@ TEST_F(SwipeDetectorTest, LiftingTheFingerEarlyRecognisesNothingAndClearsTheTrac
   Ready();
   Press(500);
   DragTo(550);  // tracking from 500, 50 px
-  // The release's own position is not read.
-  eng().pointerInput.Drag(Vector2(800, 900));
   Release();
   EXPECT_TRUE(Dirs().empty());
   // A new touch starts from nothing: a slow drag from it does not finish the old swipe.
@@ -141,6 +144,104 @@ TEST_F(SwipeDetectorTest, TheMinimumLengthsComeFromTheDefaultsNotTheScene) {
   Press(100);
   DragTo(250);
   EXPECT_EQ(Swipes("right"), 1);
+}
+
+// A quick flick whose moves reach the game together with its press or its release (a
+// slow frame, a fast finger) is still one swipe: the pointer's queue shows the press at
+// its own point and the last position held before the release.
+TEST_F(SwipeDetectorTest, AFlickArrivingWithinAFrameOrTwoIsStillASwipe) {
+  struct Op {
+    char what;  // 'p'ress, 'd'rag, 'r'elease
+    float x = 0, y = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Op>> frames;  // the pointer's changes before each frame
+    std::vector<std::string> dirs;
+  };
+  const std::vector<Case> cases = {
+      {"all in one frame", {{{'p', 500, 900}, {'d', 650, 900}, {'d', 800, 900}, {'r'}}}, {"right"}},
+      {"two frames", {{{'p', 500, 900}, {'d', 620, 900}}, {{'d', 300, 900}, {'r'}}}, {"left"}},
+      {"three frames", {{{'p', 500, 900}}, {{'d', 560, 900}}, {{'d', 800, 900}, {'r'}}}, {"right"}},
+      {"vertical, all in one frame", {{{'p', 540, 800}, {'d', 540, 1100}, {'r'}}}, {"up"}},
+      {"diagonal, all in one frame", {{{'p', 800, 1300}, {'d', 500, 900}, {'r'}}}, {"left", "down"}},
+      {"too short, all in one frame", {{{'p', 500, 900}, {'d', 600, 900}, {'r'}}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_.reset();
+    game_ = std::make_unique<TestGame>();
+    CrowdTest::SetUp();
+    MakeCrowd();
+    Ready();
+    for (const auto& frame : c.frames) {
+      for (const Op& op : frame) {
+        if (op.what == 'p') eng().pointerInput.Press(Vector2(op.x, op.y));
+        else if (op.what == 'd') eng().pointerInput.Drag(Vector2(op.x, op.y));
+        else eng().pointerInput.Release();
+      }
+      Step();
+    }
+    Step(3);
+    EXPECT_EQ(Dirs(), c.dirs);
+  }
+}
+
+// An arrow key is a swipe recognised at once: the same event and crowd command, and the
+// same cooldown per axis as a drag, shared with the drags of its axis.
+TEST_F(SwipeDetectorTest, AnArrowKeyIsOneSwipeThroughTheAxissCooldown) {
+  CrowdTestAccess::SetWithSanta(*crowd, true);
+  // The level's first second holds keys back too.
+  Key(engine::Key::Left);
+  EXPECT_TRUE(Dirs().empty());
+  Ready();
+  Key(engine::Key::Left);
+  EXPECT_EQ(Dirs(), (std::vector<std::string>{"left"}));
+  EXPECT_EQ(movement->CurrentLane(), 0);
+  EXPECT_EQ(tutorial.left, 1);
+  // The other axis is free at once; the same axis waits 60 frames, a drag's too.
+  Key(engine::Key::Up);
+  EXPECT_EQ(Swipes("up"), 1);
+  EXPECT_EQ(tutorial.up, 1);
+  Key(engine::Key::Right);  // frame 2 of the cooldown
+  Step(55);
+  Press(500);
+  DragTo(800);              // frame 59: a drag is held back as well
+  EXPECT_EQ(Swipes("right"), 0);
+  Release();
+  Key(engine::Key::Right);  // frame 61: free
+  EXPECT_EQ(Swipes("right"), 1);
+  EXPECT_EQ(movement->CurrentLane(), 1);
+  // A key pressed in the cooldown is dropped, not kept for when it ends.
+  Step(70);
+  EXPECT_EQ(Swipes("right"), 1);
+  // And a key ends a drag's tracking, as a recognised swipe does.
+  Press(100);
+  DragTo(150);  // tracking from 100
+  Key(engine::Key::Down);
+  EXPECT_EQ(Swipes("down"), 1);
+}
+
+TEST_F(SwipeDetectorTest, AKeyThroughAClosedGateIsAnsweredAsASwipeThere) {
+  CrowdSetup s;
+  s.startCount = 6;
+  game_.reset();
+  game_ = std::make_unique<TestGame>();
+  CrowdTest::SetUp();
+  MakeCrowd(s);
+  CrowdTestAccess::SetWithSanta(*crowd, true);
+  crowd->FreezeSwipeXLeft();
+  crowd->FreezeSwipeYUp();
+  Ready();
+  // Recognised, then refused by the crowd: a nudge to the left, no floor, no tutorial.
+  Key(engine::Key::Left);
+  Step(5);  // the nudge's way out, a tenth of a second
+  EXPECT_LT(X(), -0.4f);
+  Key(engine::Key::Up);
+  EXPECT_EQ(Dirs(), (std::vector<std::string>{"left", "up"}));
+  EXPECT_EQ(movement->CurrentLane(), 1);
+  EXPECT_EQ(crowd->SecondFloorCount(), 0);
+  EXPECT_EQ(tutorial.left + tutorial.up, 0);
 }
 
 }  // namespace

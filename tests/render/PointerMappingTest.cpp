@@ -1,6 +1,6 @@
 // SDL mouse and touch events become the game's one pointer: y flipped to the
 // bottom-left origin, high-DPI points scaled to pixels, mouse and first finger sharing
-// it, and down / held / up all visible in a frame that had both.
+// it, and a press, moves and release that came in one frame all shown, one a frame.
 #include <SDL2/SDL.h>
 
 #include <gtest/gtest.h>
@@ -63,15 +63,19 @@ TEST_F(PointerMappingTest, TouchUsesNormalisedPositions) {
   EXPECT_FLOAT_EQ(p.position.y, 480);
 }
 
-TEST_F(PointerMappingTest, DownAndUpInOneFrameAreBothSeen) {
+TEST_F(PointerMappingTest, DownMovesAndUpInOneFrameAreAllSeenInTurn) {
   Feed(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
   Feed(Mouse(SDL_MOUSEMOTION, 60, 10));
   Feed(Mouse(SDL_MOUSEBUTTONUP, 80, 10));
-  const engine::Pointer& p = Frame();
-  EXPECT_TRUE(p.down);
-  EXPECT_TRUE(p.up);
-  EXPECT_TRUE(p.held);
-  EXPECT_FLOAT_EQ(p.position.x, 160);  // the release point
+  const engine::Pointer& down = Frame();
+  EXPECT_TRUE(down.down && down.held && !down.up);
+  EXPECT_FLOAT_EQ(down.position.x, 20);  // the press point
+  const engine::Pointer& held = Frame();
+  EXPECT_TRUE(!held.down && held.held && !held.up);
+  EXPECT_FLOAT_EQ(held.position.x, 160);  // the release point
+  const engine::Pointer& up = Frame();
+  EXPECT_TRUE(up.up && !up.held);
+  EXPECT_FLOAT_EQ(up.position.x, 160);
   const engine::Pointer& next = Frame();
   EXPECT_FALSE(next.down || next.up || next.held);
 }

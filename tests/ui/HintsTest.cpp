@@ -1,9 +1,10 @@
-// The swipe hints: real-time finger loops, one animation per pair.
+// The swipe hints: real-time finger loops, one animation per pair, and their key names.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "support/SceneFixture.h"
 #include "ui/Tutorial.h"
+#include "platform/widgets/Widgets.h"
 
 namespace {
 
@@ -155,4 +156,54 @@ TEST_F(Hints, SecondTutorialDestroysItsOwnObject) {
   std::vector<Tutorial*> all;
   eng().FindObjectsOfType(all);
   EXPECT_EQ(all.size(), 1u);
+}
+
+// At the keys a hint names its key instead of showing the swiping finger; the next
+// press of the pointer brings the finger and the hint's own words back.
+TEST_F(Hints, AHintNamesTheKeyWhileTheLatestPressWasAKeyOrAPad) {
+  const struct {
+    Hint* hint;
+    const char* swipe;
+    const char* key;
+  } cases[] = {
+      {&left_, "Swipe left", "Press \u2190"},
+      {&right_, "Swipe right", "Press \u2192"},
+      {&up_, "Swipe up", "Press \u2191"},
+      {&down_, "Swipe down", "Press \u2193"},
+  };
+  std::vector<engine::Text*> words;
+  for (const auto& c : cases) {
+    engine::Text* t = Make("Label", c.hint->root)->AddComponent<engine::Text>();
+    t->text = c.swipe;
+    words.push_back(t);
+  }
+  Step(1);
+  t_->ShowSwipeLeft();
+  auto expect = [&](bool keys) {
+    for (size_t i = 0; i < words.size(); ++i) {
+      SCOPED_TRACE(cases[i].swipe);
+      EXPECT_EQ(words[i]->text, keys ? cases[i].key : cases[i].swipe);
+      for (engine::Transform* t : {cases[i].hint->finger, cases[i].hint->from, cases[i].hint->to})
+        EXPECT_EQ(t->gameObject().activeSelf(), !keys);
+    }
+  };
+  expect(false);
+  eng().keyInput.Press(engine::Key::Right, engine::InputSource::Keyboard);
+  Step(1);
+  expect(true);
+  EXPECT_EQ(t_->HintName(), "left");
+  // A finger on the screen, then a gamepad button.
+  eng().pointerInput.Press(engine::Vector2(10, 10));
+  Step(1);
+  expect(false);
+  eng().pointerInput.Release();
+  eng().keyInput.Press(engine::Key::Confirm, engine::InputSource::Gamepad);
+  Step(1);
+  expect(true);
+  // The finger loop went on underneath: shown again, it still slides.
+  eng().pointerInput.Press(engine::Vector2(10, 10));
+  Step(1);
+  const Vector3 at = left_.finger->position();
+  Step(10);
+  EXPECT_GT(Gap(left_.finger, at), kNear);
 }

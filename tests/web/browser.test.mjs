@@ -477,3 +477,189 @@ describe('the web build on any screen, offline, and after a lost context', () =>
     }
   });
 });
+
+// ---------------------------------------------------------------- keys, pads, flicks
+
+// Quick flicks whose touch events reach the page within one, two or three of the game's
+// frames, at 20, 30 and 60 game frames a second, must each be one swipe; the keyboard
+// and a (stubbed) gamepad play as swipes too, a held key once, and P pauses.
+describe('the web build with quick flicks, keys and a gamepad', () => {
+  let server, browser;
+  const log = [];
+  // Each step opens its own page: a failed one does not skip the others.
+  const step = (name, fn) => stepsSharingState(log)(name, fn);
+
+  // Before the page's scripts: animation frames thinned to every `paradeFrameEvery`-th
+  // (the game's frame rate), and a gamepad the test holds in its hands.
+  const initScript = () => {
+    window.paradeFrameEvery = 1;
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) => {
+      let n = 0;
+      const tick = (t) => (++n >= window.paradeFrameEvery ? cb(t) : raf(tick));
+      return raf(tick);
+    };
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    window.paradePad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      buttons: Array.from({ length: 17 }, button), axes: [0, 0, 0, 0] };
+    navigator.getGamepads = () => [window.paradePad, null, null, null];
+  };
+
+  // Touch events dispatched by the page itself, each group between two game frames.
+  const flick = (page, groups) => page.evaluate(async (groups) => {
+    const canvas = document.getElementById('canvas');
+    const touch = (x, y) => new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
+    const nextFrame = async () => {
+      const f = window.parade.frames;
+      while (window.parade.frames === f) await new Promise((r) => setTimeout(r, 2));
+    };
+    let last = null;
+    for (const group of groups) {
+      for (const [type, x, y] of group) {
+        const t = type === 'touchend' ? last : touch(x, y);
+        last = t;
+        const down = type === 'touchend' ? [] : [t];
+        canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: down, targetTouches: down, changedTouches: [t] }));
+      }
+      await nextFrame();
+    }
+  }, groups);
+
+  // CSS pixels; the phone's 390 x 844 makes a swipe at least 39 across or 84 up.
+  const x = PHONE.width / 2, y = PHONE.height * 0.6;
+  const lateral = (d) => [['touchstart', x, y], ['touchmove', x + d / 2, y], ['touchmove', x + d, y]];
+  const SHAPES_OF_FLICKS = [
+    { name: 'all in one frame', groups: (d) => [[...lateral(d), ['touchend']]] },
+    { name: 'two frames', groups: (d) => { const m = lateral(d); return [[m[0], m[1]], [m[2], ['touchend']]]; } },
+    { name: 'three frames', groups: (d) => { const m = lateral(d); return [[m[0]], [m[1]], [m[2], ['touchend']]]; } },
+    { name: 'vertical, all in one frame', vertical: true,
+      groups: () => [[['touchstart', x, y], ['touchmove', x, y - 110], ['touchmove', x, y - 220], ['touchend']]] },
+  ];
+
+  before(async () => {
+    server = await startServer(buildDir, 0);
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+
+  const open = async () => {
+    const context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true, serviceWorkers: 'block' });
+    await context.addInitScript(initScript);
+    const page = await context.newPage();
+    keepConsole(page, log);
+    return { context, page };
+  };
+
+  step('takes every flick, in one, two or three frames, at 20, 30 and 60 fps', async () => {
+    const { context, page } = await open();
+    try {
+      await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`);
+      await waitReady(page);
+      await tapToStart(page);
+      // The first tutorial stops the level's time until the player swipes left: the
+      // flicks go right (or up), so the finish, where swipes end, never comes nearer
+      // however slowly the machine draws. The detector counts frames, so it still runs.
+      await page.waitForFunction(() => window.parade.events.some((e) => e.type === 'hint' && e.name === 'left') || window.parade.error,
+        null, { timeout: LOAD_MS, polling: 100 });
+      const missed = [];
+      for (const fps of [20, 30, 60]) {
+        await page.evaluate((k) => { window.paradeFrameEvery = k; }, 60 / fps);
+        for (const shape of SHAPES_OF_FLICKS) {
+          const d = 150;
+          const want = shape.vertical ? 'up' : 'right';
+          const before = await hook(page, () => window.parade.swipes.length);
+          await flick(page, shape.groups(d));
+          await waitFrames(page, 3);
+          const got = await page.evaluate((n) => window.parade.swipes.slice(n), before);
+          if (got.length !== 1 || got[0] !== want) missed.push(`${shape.name} at ${fps} fps: ${JSON.stringify(got)}`);
+          // Past the detector's cooldown on both axes (0.2 s, 12 frames).
+          await waitFrames(page, 15);
+        }
+      }
+      assert.deepEqual(missed, [], 'flicks not taken as one swipe');
+    } finally {
+      await context.close();
+    }
+  });
+
+  step('plays with the keys, a held key once, and pauses on P', async () => {
+    const { context, page } = await open();
+    try {
+      await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`);
+      await waitReady(page);
+      // Space starts the game from the start overlay, as the tap does.
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => window.parade.started, null, { timeout: FRAMES_MS });
+      await waitFrames(page, 90);
+      const swipesAfter = async (fn) => {
+        const n = await hook(page, () => window.parade.swipes.length);
+        await fn();
+        await waitFrames(page, 3);
+        return page.evaluate((k) => window.parade.swipes.slice(k), n);
+      };
+      assert.deepEqual(await swipesAfter(() => page.keyboard.press('ArrowLeft')), ['left']);
+      await waitFrames(page, 30);
+      // Held down: the browser repeats the key, the game takes it once.
+      assert.deepEqual(await swipesAfter(async () => {
+        for (let i = 0; i < 6; ++i) {
+          await page.keyboard.down('KeyD');
+          await waitFrames(page, 15);
+        }
+        await page.keyboard.up('KeyD');
+      }), ['right']);
+      await waitFrames(page, 30);
+      assert.deepEqual(await swipesAfter(() => page.keyboard.press('KeyW')), ['up']);
+      // P stands the game still; P again lets it go on.
+      await page.keyboard.press('KeyP');
+      await waitFrames(page, 5);
+      const pausedAt = await hook(page, () => window.parade.events.filter((e) => e.type === 'pause').map((e) => e.paused));
+      assert.deepEqual(pausedAt, [true]);
+      assert.deepEqual(await swipesAfter(() => page.keyboard.press('ArrowLeft')), [], 'a key steered a paused game');
+      await page.keyboard.press('KeyP');
+      await waitFrames(page, 5);
+      const pauses = await hook(page, () => window.parade.events.filter((e) => e.type === 'pause').map((e) => e.paused));
+      assert.deepEqual(pauses, [true, false]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  step('plays with a gamepad: d-pad, stick once a push, Start pauses', async () => {
+    const { context, page } = await open();
+    try {
+      await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`);
+      await waitReady(page);
+      await tapToStart(page);
+      await waitFrames(page, 90);
+      const pad = (fn) => page.evaluate(fn);
+      const swipesAfter = async (fn) => {
+        const n = await hook(page, () => window.parade.swipes.length);
+        await fn();
+        await waitFrames(page, 20);
+        return page.evaluate((k) => window.parade.swipes.slice(k), n);
+      };
+      assert.deepEqual(await swipesAfter(async () => {
+        await pad(() => { window.paradePad.buttons[14] = { pressed: true, touched: true, value: 1 }; });
+        await waitFrames(page, 40);
+        await pad(() => { window.paradePad.buttons[14] = { pressed: false, touched: false, value: 0 }; });
+      }), ['left'], 'the d-pad held for 40 frames');
+      await waitFrames(page, 30);
+      assert.deepEqual(await swipesAfter(async () => {
+        await pad(() => { window.paradePad.axes[0] = 0.9; });
+        await waitFrames(page, 40);
+        await pad(() => { window.paradePad.axes[0] = 0; });
+      }), ['right'], 'the stick held right for 40 frames');
+      await pad(() => { window.paradePad.buttons[9] = { pressed: true, touched: true, value: 1 }; });
+      await waitFrames(page, 5);
+      await pad(() => { window.paradePad.buttons[9] = { pressed: false, touched: false, value: 0 }; });
+      await waitFrames(page, 5);
+      const pauses = await hook(page, () => window.parade.events.filter((e) => e.type === 'pause').map((e) => e.paused));
+      assert.deepEqual(pauses, [true]);
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -104,7 +104,7 @@ const Audio::Entry* Audio::Find(std::string_view name) const {
 }
 
 bool Audio::Play(std::string_view name, float pitch) {
-  if (!enabled_ || paused_) return false;
+  if (!enabled_ || paused_ || gamePaused_) return false;
   Entry* e = Find(name);
   if (!e || e->lastFrame == frame_) return false;
   e->lastFrame = frame_;
@@ -136,8 +136,16 @@ void Audio::SetEnabled(bool on) {
 
 void Audio::SetPaused(bool paused) {
   if (paused == paused_) return;
+  const bool was = paused_ || gamePaused_;
   paused_ = paused;
-  if (output_) output_->SetPaused(paused);
+  if (output_ && was != (paused_ || gamePaused_)) output_->SetPaused(!was);
+}
+
+void Audio::SetGamePaused(bool paused) {
+  if (paused == gamePaused_) return;
+  const bool was = paused_ || gamePaused_;
+  gamePaused_ = paused;
+  if (output_ && was != (paused_ || gamePaused_)) output_->SetPaused(!was);
 }
 
 int Audio::FrameSamples(float dt) {
@@ -153,7 +161,7 @@ int Audio::FrameSamples(float dt) {
 void Audio::AfterFrame(float dt) {
   const int n = FrameSamples(dt);
   ++frame_;
-  if (paused_) return;
+  if (paused_ || gamePaused_) return;
   if (output_) output_->Pump(mixer_, n, enabled_);
   else if (enabled_) mixer_.Advance(n);
 }

@@ -54,6 +54,8 @@ class Audio {
   // The window minimised or the page hidden: the output stops until resumed.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
+  // The player paused the game: silent the same way, whatever the window does.
+  void SetGamePaused(bool paused);
 
   // Not owned; null: the mix only advances (headless without a file).
   void SetOutput(AudioOutput* output) { output_ = output; }
@@ -77,6 +79,7 @@ class Audio {
   AudioOutput* output_ = nullptr;
   bool enabled_ = true;
   bool paused_ = false;
+  bool gamePaused_ = false;
   long frame_ = 0;
   double sampleCarry_ = 0;
 };

@@ -58,6 +58,12 @@ Engine::~Engine() {
 void Engine::SetHaptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }
 void Engine::SetPublisher(std::unique_ptr<PublisherServices> p) { publisher_ = std::move(p); }
 
+void Engine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  audio_->SetGamePaused(paused);
+}
+
 // ---------- frame ----------
 
 void Engine::Frame(float dt) {
@@ -69,6 +75,14 @@ void Engine::Frame(float dt) {
 
   // 1. input
   pointer_ = pointerInput.BeginFrame();
+  keys_ = keyInput.BeginFrame();
+  if (pointer_.down) lastInput_ = InputSource::Pointer;
+  if (keys_.Any()) lastInput_ = keyInput.source();
+  if (paused_) {
+    // Only the frame's count moves, so the record's frames stay those of the run.
+    ++time.frameCount;
+    return;
+  }
 
   // 2. fixed steps of scaled time; none at time scale 0
   fixedAccumulator_ += dt * time.timeScale;

@@ -121,6 +121,15 @@ class Engine {
   EventLog events;
   PointerInput pointerInput;
   const Pointer& pointer() const { return pointer_; }
+  KeyInput keyInput;
+  const Keys& keys() const { return keys_; }
+  // Where the latest press came from: a pointer press, a key or a gamepad button.
+  InputSource lastInput() const { return lastInput_; }
+  // A paused game stands still: its frames take the input in (the pause screen's
+  // buttons work) and count, and nothing else runs: no fixed step, update or tween,
+  // its clocks and time scale stay where they are and no sound plays.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
   Vector2 screenSize{1080, 1920};  // pixels
   // Pixels at each screen edge that the interface keeps clear (a phone's notch and
   // home bar); full-screen backdrops still cover them.
@@ -247,6 +256,9 @@ class Engine {
   int building_ = 0;
   float fixedAccumulator_ = 0;
   Pointer pointer_;
+  Keys keys_;
+  InputSource lastInput_ = InputSource::Pointer;
+  bool paused_ = false;
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Audio> audio_;

@@ -1,6 +1,7 @@
 // Pointer state per frame and the input-file parser of headless runs.
 #include "platform/core/Input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,28 +11,149 @@
 
 namespace engine {
 
-void PointerInput::Press(Vector2 p) {
-  pos_ = p;
-  pendingDown_ = true;
-  holding_ = true;
+void PointerInput::Push(Change c) {
+  // Moves between two steps of the queue add up to one: only the latest counts.
+  if (c.kind == Change::Kind::Drag && count_ > 0) {
+    Change& back = queue_[(head_ + count_ - 1) % kQueueSize];
+    if (back.kind == Change::Kind::Drag) {
+      back.position = c.position;
+      return;
+    }
+  }
+  if (count_ == kQueueSize) {
+    head_ = (head_ + 1) % kQueueSize;
+    --count_;
+  }
+  queue_[(head_ + count_) % kQueueSize] = c;
+  ++count_;
 }
 
-void PointerInput::Drag(Vector2 p) { pos_ = p; }
+void PointerInput::Press(Vector2 p) {
+  Push({Change::Kind::Press, p});
+  holdingAfterQueue_ = true;
+}
+
+void PointerInput::Drag(Vector2 p) {
+  // A pointer that is not held only moves (nothing waits to be shown before it).
+  if (!holdingAfterQueue_ && count_ == 0) {
+    pos_ = p;
+    return;
+  }
+  Push({Change::Kind::Drag, p});
+}
 
 void PointerInput::Release() {
-  if (!holding_ && !pendingDown_) return;
-  pendingUp_ = true;
-  holding_ = false;
+  if (!holdingAfterQueue_) return;
+  Push({Change::Kind::Release, pos_});
+  holdingAfterQueue_ = false;
 }
 
 const Pointer& PointerInput::BeginFrame() {
-  current_.down = pendingDown_;
-  current_.up = pendingUp_;
-  // A press and release inside one frame still reads as held for that frame.
-  current_.held = holding_ || pendingDown_;
+  current_.down = current_.up = false;
+  while (count_ > 0) {
+    const Change c = queue_[head_];
+    head_ = (head_ + 1) % kQueueSize;
+    --count_;
+    if (c.kind == Change::Kind::Press) {
+      // Shown at its own point; what moved after it waits for the next frame.
+      pos_ = c.position;
+      holding_ = true;
+      current_.down = true;
+      break;
+    }
+    if (c.kind == Change::Kind::Drag) {
+      const bool moved = c.position != pos_;
+      pos_ = c.position;
+      // A held pointer that moved is shown held there for a frame before anything
+      // after it (the release above all), so the movement is seen.
+      if (holding_ && moved) break;
+      continue;
+    }
+    if (!holding_) continue;  // its press was lost to a full queue
+    holding_ = false;
+    current_.up = true;
+    break;
+  }
+  current_.held = holding_;
   current_.position = pos_;
-  pendingDown_ = pendingUp_ = false;
   return current_;
+}
+
+void KeyInput::Press(Key k, InputSource from) {
+  if (k == Key::Count) return;
+  pending_ = static_cast<uint16_t>(pending_ | (1u << static_cast<unsigned>(k)));
+  pendingSource_ = from;
+}
+
+const Keys& KeyInput::BeginFrame() {
+  current_.pressed = pending_;
+  if (pending_) source_ = pendingSource_;
+  pending_ = 0;
+  return current_;
+}
+
+bool GamepadKeys::KeyOf(Button b, Key& out) {
+  switch (b) {
+    case DpadLeft: out = Key::Left; return true;
+    case DpadRight: out = Key::Right; return true;
+    case DpadUp: out = Key::Up; return true;
+    case DpadDown: out = Key::Down; return true;
+    case South: out = Key::Confirm; return true;
+    case Start: out = Key::Pause; return true;
+  }
+  return false;
+}
+
+void GamepadKeys::Buttons(uint32_t down, KeyInput& into) {
+  const uint32_t went = down & ~buttons_;
+  buttons_ = down;
+  for (uint32_t bit = 1; bit <= Start; bit <<= 1) {
+    Key k;
+    if ((went & bit) && KeyOf(static_cast<Button>(bit), k)) into.Press(k, InputSource::Gamepad);
+  }
+}
+
+void GamepadKeys::Stick(float x, float y, KeyInput& into) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  const float ax = std::fabs(x), ay = std::fabs(y);
+  const float reach = std::max(ax, ay);
+  if (stickOut_) {
+    if (reach < kStickRest) stickOut_ = false;
+    return;
+  }
+  if (reach <= kStickPush) return;
+  stickOut_ = true;
+  // The axis pushed further decides: a diagonal push is one move, not two.
+  const Key k = ax >= ay ? (x < 0 ? Key::Left : Key::Right) : (y < 0 ? Key::Up : Key::Down);
+  into.Press(k, InputSource::Gamepad);
+}
+
+void GamepadKeys::Reset() {
+  buttons_ = 0;
+  stickOut_ = false;
+}
+
+bool KeyOfWord(const std::string& w, Key& out) {
+  static const struct { const char* word; Key key; } kWords[] = {
+      {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},     {"down", Key::Down},
+      {"space", Key::Confirm}, {"m", Key::Sound}, {"escape", Key::Back}, {"p", Key::Pause},
+  };
+  for (const auto& k : kWords)
+    if (w == k.word) {
+      out = k.key;
+      return true;
+    }
+  return false;
+}
+
+bool PadKeyOfWord(const std::string& w, Key& out) {
+  static const struct { const char* word; GamepadKeys::Button button; } kWords[] = {
+      {"left", GamepadKeys::DpadLeft}, {"right", GamepadKeys::DpadRight}, {"up", GamepadKeys::DpadUp},
+      {"down", GamepadKeys::DpadDown}, {"south", GamepadKeys::South},     {"start", GamepadKeys::Start},
+  };
+  for (const auto& k : kWords)
+    if (w == k.word) return GamepadKeys::KeyOf(k.button, out);
+  return false;
 }
 
 namespace {
@@ -99,6 +221,16 @@ bool ParseInputScript(const std::string& text, std::vector<InputLine>& out, std:
     } else if (a == "click") {
       if (w.size() != 3) return fail("click needs one widget name");
       l.kind = InputLine::Kind::Click;
+      l.word = w[2];
+    } else if (a == "key") {
+      if (w.size() != 3 || !KeyOfWord(w[2], l.key))
+        return fail("key needs left, right, up, down, space, m, escape or p");
+      l.kind = InputLine::Kind::Key;
+      l.word = w[2];
+    } else if (a == "pad") {
+      if (w.size() != 3 || !PadKeyOfWord(w[2], l.key))
+        return fail("pad needs left, right, up, down, south or start");
+      l.kind = InputLine::Kind::Pad;
       l.word = w[2];
     } else if (a == "quit") {
       if (w.size() != 2) return fail("quit takes no arguments");

@@ -177,14 +177,14 @@ Vector2 CanvasToScreen(Vector2 canvas, Vector2 screen) {
   return FitCanvas(screen).ToScreen(canvas);
 }
 
-Button* ButtonAt(Engine& engine, Vector2 screenPixel) {
+Button* ButtonAt(Engine& engine, Vector2 screenPixel, const Transform* within) {
   // Kept between calls: every press and release asks, and must allocate nothing.
   static std::vector<Button*> buttons;
   buttons.clear();
   engine.FindObjectsOfType<Button>(buttons);
   Vector2 p = ScreenToCanvas(screenPixel, engine.screenSize);
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-    if ((*it)->enabled() && (*it)->Contains(p)) return *it;
+    if ((*it)->enabled() && (*it)->Contains(p) && (!within || (*it)->transform().IsChildOf(*within))) return *it;
   return nullptr;
 }
 
@@ -199,10 +199,10 @@ bool ClickButton(Engine& engine, std::string_view name) {
   return false;
 }
 
-void ClickRouter::Update(Engine& engine, const Pointer& pointer) {
-  if (pointer.down) pressed_ = ButtonAt(engine, pointer.position);
+void ClickRouter::Update(Engine& engine, const Pointer& pointer, const Transform* within) {
+  if (pointer.down) pressed_ = ButtonAt(engine, pointer.position, within);
   if (pointer.up) {
-    Button* over = ButtonAt(engine, pointer.position);
+    Button* over = ButtonAt(engine, pointer.position, within);
     bool same = over && over == pressed_;
     pressed_ = nullptr;
     if (same) over->Press();

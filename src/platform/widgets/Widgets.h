@@ -113,8 +113,9 @@ Vector2 ScreenToCanvas(Vector2 screenPixel, Vector2 screen);
 Vector2 CanvasToScreen(Vector2 canvasPoint, Vector2 screen);
 
 // The enabled button on an active object under a screen pixel; the one created last
-// (drawn on top) when several overlap. Null when none.
-Button* ButtonAt(Engine& engine, Vector2 screenPixel);
+// (drawn on top) when several overlap. Null when none. With `within`, only buttons
+// under that transform count (a screen that takes every click while it shows).
+Button* ButtonAt(Engine& engine, Vector2 screenPixel, const Transform* within = nullptr);
 // Presses the first enabled button on an active object with this object name.
 // False when there is none.
 bool ClickButton(Engine& engine, std::string_view objectName);
@@ -123,7 +124,7 @@ bool ClickButton(Engine& engine, std::string_view objectName);
 // press it once. Whoever owns the frame loop calls Update after each frame's input.
 class ClickRouter {
  public:
-  void Update(Engine& engine, const Pointer& pointer);
+  void Update(Engine& engine, const Pointer& pointer, const Transform* within = nullptr);
 
  private:
   const Button* pressed_ = nullptr;  // compared, never dereferenced
