@@ -15,7 +15,6 @@
 #include "flow/LevelManager.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Publisher.h"
-#include "platform/widgets/Widgets.h"
 #include "ui/CanvasMain.h"
 
 namespace app {
@@ -108,7 +107,6 @@ void Game::Frame(float dt) {
     shownLoadError_ = engine_->loadError();
     ShowScreenNotice(*engine_, "This level could not be loaded: " + shownLoadError_, -1);
   }
-  clicks_.Update(*engine_, engine_->pointer());
   ++frame_;
 }
 
@@ -137,14 +135,7 @@ bool Game::ReloadOpenScene(std::string& error) {
   return true;
 }
 
-bool Game::Click(const std::string& name) {
-  engine::GameObject* go = engine_->FindObject(name);
-  if (!go) return false;
-  auto* b = go->GetComponent<engine::Button>();
-  if (!b || !b->isActiveAndEnabled()) return false;
-  b->Press();
-  return true;
-}
+bool Game::Click(const std::string& name) { return engine_->Click(name); }
 
 Game::Screen Game::screen() const {
   CanvasMain* c = engine_->FindObjectOfType<CanvasMain>();

@@ -103,7 +103,8 @@ TEST(Counters, VibrationButtonFlipsTheStoredSettingAndTheGate) {
     CanvasRig rig = BuildCanvasRig(g);
     g.Step(1);
     EXPECT_EQ(rig.inGame->VibrationIconOn(), c.stored == 0);
-    rig.vibrationButton->Press();
+    ASSERT_TRUE(g.Click("vibrationButton"));
+    g.Step(1);
     EXPECT_EQ(g.eng().settings.GetInt(keys::Vibration), c.afterPress);
     EXPECT_EQ(StoredOnDisk(store, keys::Vibration), c.afterPress);  // saved at once
     EXPECT_EQ(rig.inGame->VibrationIconOn(), c.on);

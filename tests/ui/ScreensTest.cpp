@@ -152,9 +152,7 @@ TEST(ScreenButtons, EachPressCallsItsOperationOnce) {
     const auto before = g.eng().settings.values();
     const int loads = g.EventCount("scene-load");
 
-    engine::GameObject* go = g.eng().FindObject(button);
-    ASSERT_NE(go, nullptr);
-    go->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(g.Click(button));
     g.Step(1);
     if (b == "vibrationButton") {
       EXPECT_EQ(g.eng().settings.GetInt(keys::Vibration), 1);
@@ -183,6 +181,7 @@ TEST(ScreenButtons, SecondRootDestroysItselfAndWiresNothing) {
   g.eng().FindObjectsOfType(roots);
   EXPECT_EQ(roots.size(), 1u);
   // The surviving screens were wired once: one press, one flip.
-  first.vibrationButton->Press();
+  ASSERT_TRUE(g.Click("vibrationButton"));
+  g.Step(1);
   EXPECT_EQ(g.eng().settings.GetInt(StoredSettings::Vibration), 1);
 }

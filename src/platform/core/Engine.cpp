@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/core/Publisher.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/widgets/Widgets.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ bool Engine::HasCurrent() { return !Live().empty(); }
 
 Engine::Engine(const Registry& registry) : registry_(registry) {
   Live().push_back(this);
+  clicks_ = std::make_unique<ClickRouter>();
   tweens_ = std::make_unique<TweenEngine>(*this);
   physics_ = std::make_unique<PhysicsWorld>(*this);
   haptics_ = std::make_unique<NullHaptics>();
@@ -67,8 +69,10 @@ void Engine::Frame(float dt) {
   time.unscaledDeltaTime = dt;
   time.deltaTime = dt * time.timeScale;
 
-  // 1. input
+  // 1. input, and the button presses it makes: a press's destroy or scene load is
+  // then done at the end of this frame, like any other.
   pointer_ = pointerInput.BeginFrame();
+  clicks_->Dispatch(*this, pointer_);
 
   // 2. fixed steps of scaled time; none at time scale 0
   fixedAccumulator_ += dt * time.timeScale;
@@ -176,6 +180,8 @@ void Engine::CompactLists() {
   drop(lateUpdaters_, [](Component* c) { return c->destroyed_ || !c->hasLateUpdate_; });
   drop(firstStarted_, [](Component* c) { return c->destroyed_; });
 }
+
+bool Engine::Click(std::string_view name) { return clicks_->Queue(*this, name); }
 
 // ---------- objects ----------
 
