@@ -137,7 +137,7 @@ TEST(ScreenButtons, EachPressCallsItsOperationOnce) {
     SCOPED_TRACE(button);
     TestGame g;
     SetFakeBuild(g, 4);
-    g.eng().settings.SetInt(keys::LastLevel, 1);
+    keys::Write(g.eng().settings, keys::kLastLevel, 1);
     ASSERT_TRUE(g.eng().LoadSceneNow(0));
     g.Step(1);
     ASSERT_EQ(g.eng().activeSceneIndex(), 2);
@@ -155,10 +155,10 @@ TEST(ScreenButtons, EachPressCallsItsOperationOnce) {
     ASSERT_TRUE(g.Click(button));
     g.Step(1);
     if (b == "vibrationButton") {
-      EXPECT_EQ(g.eng().settings.GetInt(keys::Vibration), 1);
+      EXPECT_EQ(keys::Read(g.eng().settings, keys::kVibration), 1);
       EXPECT_EQ(g.EventCount("scene-load"), loads);
     } else if (b == "nextLevelButton") {
-      EXPECT_EQ(g.eng().settings.GetInt(keys::LastLevel), 2);
+      EXPECT_EQ(keys::Read(g.eng().settings, keys::kLastLevel), 2);
       EXPECT_EQ(g.eng().activeSceneIndex(), 3);
       EXPECT_EQ(g.EventCount("scene-load"), loads + 1);
     } else {
@@ -183,5 +183,5 @@ TEST(ScreenButtons, SecondRootDestroysItselfAndWiresNothing) {
   // The surviving screens were wired once: one press, one flip.
   ASSERT_TRUE(g.Click("vibrationButton"));
   g.Step(1);
-  EXPECT_EQ(g.eng().settings.GetInt(StoredSettings::Vibration), 1);
+  EXPECT_EQ(StoredSettings::Read(g.eng().settings, StoredSettings::kVibration), 1);
 }

@@ -31,7 +31,7 @@ std::string TutorialObject(int which) {
 class TutorialRun : public ::testing::Test {
  protected:
   void Load(int which, int loops = 0) {
-    g_.eng().settings.SetInt(StoredSettings::LevelLoop, loops);
+    StoredSettings::Write(g_.eng().settings, StoredSettings::kLevelLoop, loops);
     ASSERT_EQ(level_fixture::AddLevelPrefabs(g_), "");
     ASSERT_EQ(g_.LoadSceneText(level_fixture::LevelScene(TutorialObject(which))), "");
     crowd_ = g_.eng().FindObjectOfType<Crowd>();
