@@ -44,7 +44,7 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
       {"NEXT in the first frame", Leave::NextAtOnce},
       {"quit in the first frame", Leave::QuitAtOnce},
   };
-  const std::string content = levels_test::MakeContent({levels_test::LevelText(shelf, 60, 8)});
+  const std::string content = content_folder::MakeContent({content_folder::LevelText(shelf, 60, 8)});
   int settled = -1;  // what a player who waits ends with
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,7 +56,7 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
     o.scene = 1;
     std::string error;
     ASSERT_TRUE(game.Boot(o, error)) << error;
-    levels_test::PlayToEndScreen(game);
+    content_folder::PlayToEndScreen(game);
     ASSERT_EQ(game.screen(), app::Game::Screen::Win);
     const int stored = StoredSettings::Read(game.eng().settings, StoredSettings::kHearts);
     const int inFlight = Heart::CountInFlight(game.eng());
@@ -86,5 +86,5 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
         break;
     }
   }
-  levels_test::RemoveContent(content);
+  content_folder::RemoveContent(content);
 }
