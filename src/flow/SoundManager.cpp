@@ -25,7 +25,7 @@ bool LoadSoundBank(engine::Engine& e, const std::string& soundsDir, bool renderS
 }
 
 bool SoundManager::LoadSoundStatus() const {
-  return engine::Eng().settings.GetInt(StoredSettings::Sound) == 0;
+  return StoredSettings::Read(engine::Eng().settings, StoredSettings::kSound) == 0;
 }
 
 void SoundManager::SetSoundStatus(bool soundOn) {
@@ -36,7 +36,7 @@ void SoundManager::SetSoundStatus(bool soundOn) {
 void SoundManager::ChangeSoundStatus() {
   auto& s = engine::Eng().settings;
   // Any stored value other than 0 counts as off, so it flips to on (0).
-  s.SetInt(StoredSettings::Sound, LoadSoundStatus() ? 1 : 0);
+  StoredSettings::Write(s, StoredSettings::kSound, LoadSoundStatus() ? 1 : 0);
   s.Save();
   SetSoundStatus(LoadSoundStatus());
 }

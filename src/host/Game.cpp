@@ -97,9 +97,6 @@ void Game::Frame(float dt) {
     shownLoadError_ = engine_->loadError();
     ShowScreenNotice(*engine_, "This level could not be loaded: " + shownLoadError_, -1);
   }
-  // A paused game takes clicks on its pause screen only.
-  if (!engine_->paused()) clicks_.Update(*engine_, engine_->pointer());
-  else if (const engine::Transform* pause = PauseUI::ShownRoot()) clicks_.Update(*engine_, engine_->pointer(), pause);
   AnswerKeys(*this);
   ++frame_;
 }
@@ -130,16 +127,7 @@ bool Game::ReloadOpenScene(std::string& error) {
   return true;
 }
 
-bool Game::Click(const std::string& name) {
-  engine::GameObject* go = engine_->FindObject(name);
-  if (!go) return false;
-  auto* b = go->GetComponent<engine::Button>();
-  if (!b || !b->isActiveAndEnabled()) return false;
-  const engine::Transform* pause = PauseUI::ShownRoot();
-  if (engine_->paused() && (!pause || !b->transform().IsChildOf(*pause))) return false;
-  b->Press();
-  return true;
-}
+bool Game::Click(const std::string& name) { return engine_->Click(name); }
 
 Game::Screen Game::screen() const {
   CanvasMain* c = engine_->FindObjectOfType<CanvasMain>();

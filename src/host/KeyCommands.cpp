@@ -15,10 +15,10 @@ namespace app {
 
 namespace {
 
-bool PressIfShown(engine::Button* b) {
+// Pressed as a tap on it would be: in the next frame's click dispatch.
+bool PressIfShown(engine::Engine& e, engine::Button* b) {
   if (!b || !b->isActiveAndEnabled()) return false;
-  b->Press();
-  return true;
+  return e.Click(b->gameObject().name());
 }
 
 // The button a tap would most likely be meant for: the pause screen's, else the end
@@ -26,13 +26,13 @@ bool PressIfShown(engine::Button* b) {
 void Confirm(Game& game) {
   engine::Engine& e = game.eng();
   if (e.paused()) {
-    if (!PauseUI::Instance || !PressIfShown(PauseUI::Instance->resumeButton)) PauseUI::Resume(e);
+    if (!PauseUI::Instance || !PressIfShown(e, PauseUI::Instance->resumeButton)) PauseUI::Resume(e);
     return;
   }
   CanvasMain* canvas = CanvasMain::Instance;
   if (!canvas) return;
-  if (canvas->_winUI && canvas->_winUI->IsShown()) PressIfShown(canvas->_winUI->nextLevelButton);
-  else if (canvas->_loseUI && canvas->_loseUI->IsShown()) PressIfShown(canvas->_loseUI->restartLevelButton);
+  if (canvas->_winUI && canvas->_winUI->IsShown()) PressIfShown(e, canvas->_winUI->nextLevelButton);
+  else if (canvas->_loseUI && canvas->_loseUI->IsShown()) PressIfShown(e, canvas->_loseUI->restartLevelButton);
 }
 
 // Shift+M: the music's own switch, once the game has one; until then it does nothing.

@@ -161,7 +161,7 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   j["frames"] = game.frame();
   j["seconds"] = static_cast<double>(game.frame()) / 60.0;
   json settings = json::object();
-  for (const StoredSettings::Key& k : StoredSettings::kAll) settings[k.name] = e.settings.GetInt(k.name);
+  for (const StoredSettings::Key& k : StoredSettings::kAll) settings[k.name] = StoredSettings::Read(e.settings, k);
   j["settings"] = settings;
 
   json crowd = nullptr;

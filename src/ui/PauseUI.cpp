@@ -25,6 +25,7 @@ void PauseUI::Awake() {
 
 void PauseUI::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (gameObject().engine().clickRoot() == &transform()) gameObject().engine().SetClickRoot(nullptr);
 }
 
 void PauseUI::Pause(engine::Engine& e) {
@@ -40,12 +41,15 @@ void PauseUI::Pause(engine::Engine& e) {
     Instance->gameObject().SetActive(true);
     Instance->ShowReducedMotion();
   }
+  // Until the game goes on, clicks reach this screen's buttons alone.
+  e.SetClickRoot(Instance ? &Instance->transform() : nullptr);
   e.events.Emit("pause", {{"paused", true}});
 }
 
 void PauseUI::Resume(engine::Engine& e) {
   if (!e.paused()) return;
   if (Instance) Instance->gameObject().SetActive(false);
+  e.SetClickRoot(nullptr);
   e.SetPaused(false);
   e.events.Emit("pause", {{"paused", false}});
 }
@@ -63,13 +67,13 @@ const engine::Transform* PauseUI::ShownRoot() {
 bool PauseUI::ReducedMotionOn(const engine::Engine& e) {
   const engine::Settings& s = e.settings;
   // Until the player chooses, the system's preference holds; without one, off.
-  if (!s.HasKey(StoredSettings::ReducedMotion)) return false;
-  return s.GetInt(StoredSettings::ReducedMotion) != 0;
+  if (!s.HasKey(StoredSettings::kReducedMotion.name)) return false;
+  return StoredSettings::Read(s, StoredSettings::kReducedMotion) != 0;
 }
 
 void PauseUI::ChangeReducedMotion() {
   engine::Settings& s = gameObject().engine().settings;
-  s.SetInt(StoredSettings::ReducedMotion, ReducedMotionOn(gameObject().engine()) ? 0 : 1);
+  StoredSettings::Write(s, StoredSettings::kReducedMotion, ReducedMotionOn(gameObject().engine()) ? 0 : 1);
   s.Save();
   ShowReducedMotion();
 }

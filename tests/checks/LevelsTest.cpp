@@ -194,7 +194,7 @@ TEST_P(ShelfRows, SantaReachesOnlyTheRowOfHisSeat) {
   TestGame g;
   std::string err;
   ASSERT_TRUE(g.content().Open(ContentDir(), err)) << err;
-  ASSERT_EQ(g.LoadSceneText(levels_test::LevelText(
+  ASSERT_EQ(g.LoadSceneText(content_folder::LevelText(
                 R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30]})", 60, 6)),
             "");
   engine::Engine& e = g.eng();
@@ -240,10 +240,10 @@ struct ValidateRun {
 };
 
 ValidateRun Validate(const std::vector<std::string>& levels) {
-  const std::string dir = levels_test::MakeContent(levels);
+  const std::string dir = content_folder::MakeContent(levels);
   std::ostringstream out, err;
   const int code = app::RunValidate(dir, out, err);
-  levels_test::RemoveContent(dir);
+  content_folder::RemoveContent(dir);
   return {code, out.str(), err.str()};
 }
 
@@ -255,7 +255,7 @@ const char* kWall = R"({"prefab": "Gate", "name": "G0", "position": [-2, 0, 30],
 }  // namespace
 
 TEST(Validate, PrintsARowPerLevelAndPassesWhenEveryLevelIsWon) {
-  ValidateRun r = Validate({levels_test::LevelText(""), levels_test::LevelText(
+  ValidateRun r = Validate({content_folder::LevelText(""), content_folder::LevelText(
       R"({"prefab": "Spawner", "name": "S", "position": [0, 0, 30], "components": [{"type": "Spawner", "childrenToSpawn": [0, 1]}]})")});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   std::istringstream lines(r.out);
@@ -278,16 +278,16 @@ TEST(Validate, PrintsARowPerLevelAndPassesWhenEveryLevelIsWon) {
 }
 
 TEST(Validate, FailsWhenALevelIsLost) {
-  ValidateRun r = Validate({levels_test::LevelText(kWall)});
+  ValidateRun r = Validate({content_folder::LevelText(kWall)});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("lost"), std::string::npos) << r.out;
 }
 
 TEST(Validate, ReportsARefusedSceneAndStillPlaysTheOthers) {
   // Seven waiting children on a spawner with six points.
-  ValidateRun r = Validate({levels_test::LevelText(
+  ValidateRun r = Validate({content_folder::LevelText(
                                 R"({"prefab": "Spawner", "name": "S", "position": [0, 0, 30], "components": [{"type": "Spawner", "childrenToSpawn": [0, 0, 0, 0, 0, 0, 0]}]})"),
-                            levels_test::LevelText("")});
+                            content_folder::LevelText("")});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("childrenToSpawn"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("refused"), std::string::npos) << r.out;
@@ -311,7 +311,7 @@ TEST(Validate, RefusesABombThatSantaTouchesFromAnotherLane) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ValidateRun r = Validate({levels_test::LevelText(std::string(R"({"prefab": "Bomb", "name": "Bomb1", "position": )") +
+    ValidateRun r = Validate({content_folder::LevelText(std::string(R"({"prefab": "Bomb", "name": "Bomb1", "position": )") +
                                                      c.position + "}")});
     if (c.touchedFrom) {
       EXPECT_EQ(r.code, 1);
@@ -336,7 +336,7 @@ TEST(Validate, WarnsWhenTheCrowdCannotReachAShelfRow) {
       R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30], "components": [{"type": "StoreShelf", "spawnOnSecondFloor": false}]})";
   for (const Case& c : {Case{16, true}, Case{12, false}}) {
     SCOPED_TRACE(std::to_string(c.children) + " children");
-    ValidateRun r = Validate({levels_test::LevelText(shelf, 60, c.children)});
+    ValidateRun r = Validate({content_folder::LevelText(shelf, 60, c.children)});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     if (c.warns) {
       EXPECT_NE(r.err.find("warning: level 1: Shelf row 1: a crowd of " + std::to_string(c.children) +
@@ -359,13 +359,13 @@ TEST(Validate, FailsABootstrapWithoutAnActiveGlobalManager) {
   };
   for (const char* boot : boots) {
     SCOPED_TRACE(boot);
-    const std::string dir = levels_test::MakeContent({levels_test::LevelText("")});
+    const std::string dir = content_folder::MakeContent({content_folder::LevelText("")});
     std::ofstream(dir + "/scenes/boot.json") << boot;
     std::ostringstream out, err;
     EXPECT_EQ(app::RunValidate(dir, out, err), 1);
     EXPECT_NE(err.str().find("scene 0: the bootstrap scene has no active GlobalManager"), std::string::npos)
         << err.str();
-    levels_test::RemoveContent(dir);
+    content_folder::RemoveContent(dir);
   }
 }
 

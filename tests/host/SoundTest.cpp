@@ -21,11 +21,11 @@
 #include "flow/Sounds.h"
 #include "support/SceneFixture.h"
 
-namespace levels_test {
+namespace content_folder {
 std::string MakeContent(const std::vector<std::string>& levels);
 void RemoveContent(const std::string& dir);
 std::string LevelText(const std::string& roadObjects, float length, int children);
-}  // namespace levels_test
+}  // namespace content_folder
 
 namespace {
 
@@ -97,12 +97,12 @@ class SmallLevel : public ::testing::Test {
         R"({"prefab": "Gate", "name": "G0", "position": [-2, 0, 20], "components": [{"type": "Gate", "health": 99}]},
            {"prefab": "Gate", "name": "G1", "position": [0, 0, 20], "components": [{"type": "Gate", "health": 99}]},
            {"prefab": "Gate", "name": "G2", "position": [2, 0, 20], "components": [{"type": "Gate", "health": 99}]})";
-    dir_ = new std::string(levels_test::MakeContent(
-        {levels_test::LevelText(road, 70, 6), levels_test::LevelText(wall, 60, 2)}));
+    dir_ = new std::string(content_folder::MakeContent(
+        {content_folder::LevelText(road, 70, 6), content_folder::LevelText(wall, 60, 2)}));
     fs::copy(fs::path(ContentDir()) / "sounds", fs::path(*dir_) / "sounds", fs::copy_options::recursive);
   }
   static void TearDownTestSuite() {
-    levels_test::RemoveContent(*dir_);
+    content_folder::RemoveContent(*dir_);
     delete dir_;
   }
   static std::string* dir_;

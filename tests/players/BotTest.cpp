@@ -28,7 +28,7 @@ int Count(app::Game& g, const std::string& type) { return g.eng().events.Count(t
 class BotRun {
  public:
   explicit BotRun(const std::string& level, int children = 4)
-      : dir_(levels_test::MakeContent({levels_test::LevelText(level, 70, children)})) {
+      : dir_(content_folder::MakeContent({content_folder::LevelText(level, 70, children)})) {
     app::GameOptions o;
     o.contentDir = dir_;
     o.dataDir = dir_ + "/data";
@@ -37,7 +37,7 @@ class BotRun {
     booted_ = game_.Boot(o, err);
     EXPECT_TRUE(booted_) << err;
   }
-  ~BotRun() { levels_test::RemoveContent(dir_); }
+  ~BotRun() { content_folder::RemoveContent(dir_); }
 
   // Plays until the crowd's origin passes z (or the level ends); calls `watch` after each frame.
   template <class F>

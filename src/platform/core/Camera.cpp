@@ -2,7 +2,6 @@
 #include "platform/core/Camera.h"
 
 #include <cmath>
-#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,17 +22,15 @@ float Closing(float dt, float seconds) {
 
 Camera* Camera::Main() {
   if (!Engine::HasCurrent()) return nullptr;
-  // Reused between calls: game code asks for the main camera every frame.
-  static std::vector<Camera*> found;
-  found.clear();
-  Eng().FindObjectsOfType<Camera>(found);
+  // The first enabled camera tagged "MainCamera", else the first enabled one.
+  Camera* tagged = nullptr;
   Camera* first = nullptr;
-  for (Camera* c : found) {
-    if (!c->enabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+  Eng().ForEachOfType<Camera>([&](Camera* c) {
+    if (!c->enabled()) return;
+    if (!tagged && c->gameObject().CompareTag("MainCamera")) tagged = c;
     if (!first) first = c;
-  }
-  return first;
+  });
+  return tagged ? tagged : first;
 }
 
 Matrix4 Camera::ViewMatrix() const {
