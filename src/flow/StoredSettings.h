@@ -28,7 +28,12 @@ inline constexpr Key kVibration{"Vibration", 0, "VibrationManager::ChangeVibrati
 // 0 = sound on, any other value off; absent (a file from before the switch) reads as on.
 inline constexpr Key kSound{"Sound", 0, "SoundManager::ChangeSoundStatus", true};
 
-inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound};
+// Gentle motion: any value other than 0 turns off camera shakes, screen flashes and the
+// confetti and shortens pops; 0 keeps them. Absent (the player never chose) follows the
+// system's preference, so the default below is never what a reader acts on.
+inline constexpr Key kReducedMotion{"ReducedMotion", 0, "ReducedMotion::Set", true};
+
+inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound, kReducedMotion};
 
 // The names, for the settings store's calls.
 inline constexpr const char* LastLevel = kLastLevel.name;
@@ -36,6 +41,7 @@ inline constexpr const char* LevelLoop = kLevelLoop.name;
 inline constexpr const char* Hearts = kHearts.name;
 inline constexpr const char* Vibration = kVibration.name;
 inline constexpr const char* Sound = kSound.name;
+inline constexpr const char* ReducedMotion = kReducedMotion.name;
 
 // A stored counter one higher, held at the largest 32-bit value instead of wrapping to a
 // negative one (a store edited by hand, or decades of play).
