@@ -7,6 +7,7 @@
 #include "flow/Sounds.h"
 #include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
+#include "ui/Feedback.h"
 
 void WinUI::Init(CanvasMain* canvasMain) {
   _canvasMain = canvasMain;
@@ -31,5 +32,6 @@ void WinUI::HideWinUI() {
 bool WinUI::IsShown() const { return winUI && winUI->gameObject().activeSelf(); }
 
 void WinUI::NextButtonPressed() {
+  Feedback::BannerOnNextLevel();
   if (_canvasMain && _canvasMain->LevelManager()) _canvasMain->LevelManager()->LoadNextLevel();
 }
