@@ -78,10 +78,16 @@ void RegisterUiTypes(engine::Registry& r) {
   r.Register<WinUI>("WinUI", [](engine::TypeBuilder<WinUI>& b) {
     b.Field("winUI", &WinUI::winUI)
         .Field("nextLevelButton", &WinUI::nextLevelButton)
-        .Field("earnedHeartsCountText", &WinUI::earnedHeartsCountText);
+        .Field("earnedHeartsCountText", &WinUI::earnedHeartsCountText)
+        .Field("levelNumberText", &WinUI::levelNumberText)
+        .Field("earnedThisLevelText", &WinUI::earnedThisLevelText)
+        .Field("popTime", &WinUI::popTime)
+        .Field("countStep", &WinUI::countStep);
   });
   r.Register<LoseUI>("LoseUI", [](engine::TypeBuilder<LoseUI>& b) {
-    b.Field("loseUI", &LoseUI::loseUI).Field("restartLevelButton", &LoseUI::restartLevelButton);
+    b.Field("loseUI", &LoseUI::loseUI)
+        .Field("restartLevelButton", &LoseUI::restartLevelButton)
+        .Field("progressShareText", &LoseUI::progressShareText);
   });
   r.Register<Tutorial>("Tutorial", [](engine::TypeBuilder<Tutorial>& b) {
     using T = Tutorial;
