@@ -69,7 +69,8 @@ void Feedback::Start() {
   }
 }
 
-Feedback::Popup& Feedback::StartPopup(const std::string& text, engine::Vector3 world, engine::Vector3 colour) {
+Feedback::Popup& Feedback::StartPopup(const char* at, const std::string& text, engine::Vector3 world,
+                                     engine::Vector3 colour) {
   // The oldest one makes room when all are on show.
   Popup* slot = &_popups[0];
   for (int i = 0; i < _popupCount; ++i) {
@@ -90,7 +91,7 @@ Feedback::Popup& Feedback::StartPopup(const std::string& text, engine::Vector3 w
     slot->text->gameObject().SetActive(true);
     PlacePopup(*slot);
   }
-  engine::Emit("popup", {{"text", text}, {"seconds", Seconds(popupTime)}});
+  engine::Emit("popup", {{"text", text}, {"at", at}, {"seconds", Seconds(popupTime)}});
   return *slot;
 }
 
@@ -112,7 +113,7 @@ void Feedback::ItemPicked(engine::Vector3 world, bool gift) {
   Feedback* f = Instance;
   if (!f) return;
   f->_pulseLeft = f->pulseTime;
-  if (gift) f->StartPopup("+1", world + engine::Vector3(0, 0.4f, 0), kGiftColour);
+  if (gift) f->StartPopup("pickup", "+1", world + engine::Vector3(0, 0.4f, 0), kGiftColour);
 }
 
 void Feedback::ChildKnockedOut(engine::Vector3 world) {
@@ -128,7 +129,7 @@ void Feedback::ChildKnockedOut(engine::Vector3 world) {
   f->_knockoutRun = merge ? f->_knockoutRun + 1 : 1;
   f->_sinceKnockout = 0;
   const engine::Vector3 over = f->_crowd ? f->_crowd->transform().position() : world;
-  f->_knockoutPopup = &f->StartPopup("-" + std::to_string(f->_knockoutRun), over + engine::Vector3(0, 2.4f, 0),
+  f->_knockoutPopup = &f->StartPopup("crowd", "-" + std::to_string(f->_knockoutRun), over + engine::Vector3(0, 2.4f, 0),
                                      kLossColour);
 }
 

@@ -70,7 +70,8 @@ class Feedback : public engine::Component {
   };
   static constexpr int kPopups = 8;
 
-  Popup& StartPopup(const std::string& text, engine::Vector3 world, engine::Vector3 colour);
+  // `at` names where it shows ("pickup", "crowd") for the event record.
+  Popup& StartPopup(const char* at, const std::string& text, engine::Vector3 world, engine::Vector3 colour);
   void PlacePopup(Popup& p) const;
   void UpdateCrowdCount();
   void UpdateBanner(float dt);

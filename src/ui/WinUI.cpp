@@ -74,7 +74,7 @@ void WinUI::Update() {
     _sinceStep = 0;
     ++_shownEarned;
     if (earnedThisLevelText) earnedThisLevelText->text = "+" + std::to_string(_shownEarned);
-    if (_shownEarned == target) engine::Emit("popup", {{"text", earnedThisLevelText ? earnedThisLevelText->text : std::string()}});
+    if (_shownEarned == target) engine::Emit("popup", {{"text", earnedThisLevelText ? earnedThisLevelText->text : std::string()}, {"at", "win"}});
   }
 }
 
