@@ -124,12 +124,12 @@ void Feedback::ChildKnockedOut(engine::Vector3 world) {
     f->_flashLeft = f->flashTime;
     engine::Emit("flash", {{"seconds", Seconds(f->flashTime)}});
   }
-  // Knock-outs of one obstacle add up in one "-N" over the crowd.
+  // Knock-outs of one obstacle add up in one "-N" over the crowd, beside its count.
   const bool merge = f->_knockoutPopup && f->_knockoutPopup->live && f->_sinceKnockout < f->knockoutMergeTime;
   f->_knockoutRun = merge ? f->_knockoutRun + 1 : 1;
   f->_sinceKnockout = 0;
   const engine::Vector3 over = f->_crowd ? f->_crowd->transform().position() : world;
-  f->_knockoutPopup = &f->StartPopup("crowd", "-" + std::to_string(f->_knockoutRun), over + engine::Vector3(0, 2.4f, 0),
+  f->_knockoutPopup = &f->StartPopup("crowd", "-" + std::to_string(f->_knockoutRun), over + engine::Vector3(1.4f, 2.0f, 0),
                                      kLossColour);
 }
 

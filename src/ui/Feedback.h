@@ -35,7 +35,7 @@ class Feedback : public engine::Component {
   float pulseTime = 0.25f;       // seconds of the bar's pulse
   float pulseScale = 1.12f;
   float knockoutMergeTime = 0.4f;  // knock-outs this close make one "-N"
-  float countHeight = 1.6f;      // world units above the highest floor
+  float countHeight = 0.5f;      // world units above the highest floor
   float bannerHold = 0.6f;       // seconds the banner stands before it fades
   float bannerFade = 0.5f;
 

@@ -228,6 +228,9 @@ TEST(Feedback, SwitchesAndHintsFitPhoneShapes) {
     EXPECT_LE(p[0] + p[2], w);
     EXPECT_LE(p[1] + p[3], h);
     EXPECT_LE(p[1] + p[3], t[1]) << "the hint reaches into the level's title";
+    const auto bar = rects["ProgressBar"].get<std::vector<float>>();
+    EXPECT_TRUE(p[1] + p[3] <= bar[1] || p[0] >= bar[0] + bar[2] || p[0] + p[2] <= bar[0])
+        << "the hint covers the progress bar";
     EXPECT_TRUE(rects.contains("Goal")) << "level 1 names its goal";
   }
 }
