@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Particles.h"
 #include "platform/physics/Physics.h"
+#include "ui/Feedback.h"
 
 using engine::Vector3;
 
@@ -179,6 +180,7 @@ void Santa::SantaHitPickableItem(IPickableItem* item) {
   engine::Emit("pickup", {{"item", std::string(bomb ? "bomb" : "gift")},
                           {"name", component ? component->gameObject().name() : std::string()},
                           {"x", component ? static_cast<double>(component->transform().position().x) : 0.0}});
+  if (component) Feedback::ItemPicked(component->transform().position(), !bomb);
   if (bomb) {
     engine::Eng().audio().Play(Sounds::Bomb);
   } else {

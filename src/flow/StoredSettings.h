@@ -38,10 +38,13 @@ inline constexpr Key kVibration{"Vibration", 0};
 // on. SoundManager::ChangeSoundStatus writes 1 or 0 and saves at once.
 inline constexpr Key kSound{"Sound", 0};
 
-// 0 = full motion, any other value gentle; absent, the system's preference holds.
+// Gentle motion: any value other than 0 turns off camera shakes, screen flashes and the
+// confetti and shortens pops; 0 keeps them. Absent (the player never chose) follows the
+// system's preference, so the default below is never what a reader acts on.
+// ReducedMotion::Set (the pause screen's switch) writes 1 or 0 and saves at once.
 inline constexpr Key kReducedMotion{"ReducedMotion", 0};
 
-inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound};
+inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound, kReducedMotion};
 
 // The stored value, or the key's default when it was never written.
 int Read(const engine::Settings& settings, const Key& key);

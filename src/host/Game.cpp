@@ -44,6 +44,8 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   e.random.Seed(o.seed);
   e.screenSize = engine::Vector2(o.screenW, o.screenH);
   e.headless = o.headless;
+  e.debugTools = o.debugTools;
+  e.systemPrefersReducedMotion = o.systemPrefersReducedMotion;
   if (!Modules::LoadSoundBank(e, dir + "/sounds", o.renderAudio, error)) {
     error = "content: " + error;
     return false;

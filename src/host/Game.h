@@ -24,6 +24,8 @@ struct GameOptions {
   int bootScene = 0;
   int scene = -1;           // --scene N: loaded after the bootstrap
   bool renderAudio = false; // render the sounds' samples (something will listen)
+  bool debugTools = false;  // --debug: the debug finger button is shown
+  bool systemPrefersReducedMotion = false;
 };
 
 class Game {

@@ -15,14 +15,25 @@ class Cart : public engine::Component, public IObstacle {
   engine::Transform* objectToMove = nullptr;
   engine::Transform* explosionForcePoint = nullptr;
   engine::Rigidbody* rb = nullptr;
+  // Only for the picture: the drawn model rocks for a moment as the crowd comes near,
+  // before the trigger sets the cart rolling. Its colliders are not under it.
+  engine::Transform* model = nullptr;
+  float wobbleDistance = 13;  // world units along the road between crowd and cart
+  float wobbleTime = 0.45f;   // seconds
+  float wobbleAngle = 7;      // degrees at the start
 
   bool _triggered = false;
   engine::Tween _movingTween;
 
   void ChildHitObstacle() override;
   void OnTriggerEnter(engine::Collider& other) override;
+  void Start() override;
+  void Update() override;
 
  private:
   void LostAllHealth();
   void StartMovement();
+  engine::Transform* _crowd = nullptr;
+  engine::Quaternion _modelRotation{1, 0, 0, 0};
+  float _wobbleAge = -1;  // < 0: not started; > wobbleTime: done
 };

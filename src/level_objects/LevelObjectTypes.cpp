@@ -159,7 +159,11 @@ void RegisterLevelObjectTypes(engine::Registry& r) {
         .Field("speedOfMovement", &Cart::speedOfMovement)
         .Field("objectToMove", &Cart::objectToMove)
         .Field("explosionForcePoint", &Cart::explosionForcePoint)
-        .Field("rb", &Cart::rb);
+        .Field("rb", &Cart::rb)
+        .Field("model", &Cart::model)
+        .Field("wobbleDistance", &Cart::wobbleDistance)
+        .Field("wobbleTime", &Cart::wobbleTime)
+        .Field("wobbleAngle", &Cart::wobbleAngle);
   });
 
   r.Register<Gate>("Gate", [](engine::TypeBuilder<Gate>& b) {

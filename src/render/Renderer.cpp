@@ -413,8 +413,8 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   if (engine::Camera* cam = engine::Camera::Main()) {
     view = cam->ViewMatrix();
     proj = cam->ProjectionMatrix(aspect);
-    eye = cam->transform().position();
-    forward = cam->transform().forward();
+    eye = cam->ViewPosition();
+    forward = cam->ViewRotation() * glm::vec3(0, 0, 1);
   } else {
     // No camera in the scene: look down the road from behind its start.
     eye = glm::vec3(0, 5.5f, -8);

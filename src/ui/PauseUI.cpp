@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "flow/StoredSettings.h"
+#include "flow/ReducedMotion.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
@@ -64,20 +64,11 @@ const engine::Transform* PauseUI::ShownRoot() {
   return &Instance->transform();
 }
 
-bool PauseUI::ReducedMotionOn(const engine::Engine& e) {
-  const engine::Settings& s = e.settings;
-  // Until the player chooses, the system's preference holds; without one, off.
-  if (!s.HasKey(StoredSettings::kReducedMotion.name)) return false;
-  return StoredSettings::Read(s, StoredSettings::kReducedMotion) != 0;
-}
-
 void PauseUI::ChangeReducedMotion() {
-  engine::Settings& s = gameObject().engine().settings;
-  StoredSettings::Write(s, StoredSettings::kReducedMotion, ReducedMotionOn(gameObject().engine()) ? 0 : 1);
-  s.Save();
+  ReducedMotion::Set(!ReducedMotion::IsOn());
   ShowReducedMotion();
 }
 
 void PauseUI::ShowReducedMotion() {
-  if (reducedMotionText) reducedMotionText->text = ReducedMotionOn(gameObject().engine()) ? "Gentle motion: on" : "Gentle motion: off";
+  if (reducedMotionText) reducedMotionText->text = ReducedMotion::IsOn() ? "Gentle motion: on" : "Gentle motion: off";
 }

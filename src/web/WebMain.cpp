@@ -57,6 +57,15 @@ bool AutoplayFromPage() {
   return PageNumber("(new URLSearchParams(location.search).get('autoplay') || '').replace(/[^0-9]/g, '').slice(0, 1)",
                     0) == 1;
 }
+// ?debug=1 shows the debug tools; the system's reduced-motion wish holds until the
+// player chooses in the game.
+bool DebugFromPage() {
+  return PageNumber("(new URLSearchParams(location.search).get('debug') || '').replace(/[^0-9]/g, '').slice(0, 1)",
+                    0) == 1;
+}
+bool SystemPrefersReducedMotion() {
+  return PageNumber("(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches) ? '1' : ''", 0) == 1;
+}
 int SpeedFromPage() {
   uint64_t n = PageNumber("(new URLSearchParams(location.search).get('speed') || '').replace(/[^0-9]/g, '').slice(0, 1)", 1);
   return static_cast<int>(std::clamp<uint64_t>(n, 1, 8));
@@ -176,6 +185,8 @@ bool WebApp::Init(std::string& error) {
   g.headless = false;
   g.renderAudio = true;
   g.seed = SeedFromPage(g.seed);
+  g.debugTools = DebugFromPage();
+  g.systemPrefersReducedMotion = SystemPrefersReducedMotion();
   g.screenW = static_cast<int>(pixels.x);
   g.screenH = static_cast<int>(pixels.y);
   if (!game_.Boot(g, error)) return false;

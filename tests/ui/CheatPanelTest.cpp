@@ -14,6 +14,8 @@ namespace {
 class FingerOverlay : public SceneFixture {
  protected:
   void SetUp() override {
+    // The panel's button shows only with the debug tools on (--debug, ?debug=1).
+    eng().debugTools = true;
     auto b = Build();
     engine::GameObject* panel = Make("CheatPanel");
     panel_ = panel->AddComponent<CheatPanel>();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
 
@@ -33,9 +34,16 @@ Camera* Camera::Main() {
   return tagged ? tagged : first;
 }
 
+Vector3 Camera::ViewPosition() const { return transform().position() + viewOffset; }
+
+Quaternion Camera::ViewRotation() const {
+  const Quaternion r = glm::normalize(transform().rotation());
+  if (viewPitch == 0) return r;
+  return glm::normalize(r * glm::angleAxis(viewPitch * kDeg, Vector3(1, 0, 0)));
+}
+
 Matrix4 Camera::ViewMatrix() const {
-  Matrix4 world = glm::translate(Matrix4(1.0f), transform().position()) *
-                  glm::mat4_cast(glm::normalize(transform().rotation()));
+  Matrix4 world = glm::translate(Matrix4(1.0f), ViewPosition()) * glm::mat4_cast(ViewRotation());
   // The camera looks along its +z; GL's view space looks along -z.
   return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
 }

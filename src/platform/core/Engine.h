@@ -159,6 +159,12 @@ class Engine {
   ScreenInsets safeInsets;
   bool headless = true;
   bool quitRequested = false;
+  // Asked for on the command line (--debug) or the page's address (?debug=1): debug
+  // tools such as the finger overlay's button are shown.
+  bool debugTools = false;
+  // The system asks for less motion (the browser's prefers-reduced-motion); the stored
+  // "ReducedMotion" overrides it once the player has chosen.
+  bool systemPrefersReducedMotion = false;
 
   TweenEngine& tweens() { return *tweens_; }
   PhysicsWorld& physics() { return *physics_; }
