@@ -1,4 +1,4 @@
-// The stored sound switch.
+// The stored sound and music switches.
 #include "flow/SoundManager.h"
 
 #include "flow/StoredSettings.h"
@@ -23,6 +23,22 @@ void SoundManager::ChangeSoundStatus() {
   s.SetInt(StoredSettings::Sound, LoadSoundStatus() ? 1 : 0);
   s.Save();
   SetSoundStatus(LoadSoundStatus());
+}
+
+bool SoundManager::LoadMusicStatus() const {
+  return engine::Eng().settings.GetInt(StoredSettings::Music) == 0;
+}
+
+void SoundManager::SetMusicStatus(bool musicOn) {
+  if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetMusicStatus(musicOn);
+  engine::Eng().audio().SetMusicEnabled(musicOn);
+}
+
+void SoundManager::ChangeMusicStatus() {
+  auto& s = engine::Eng().settings;
+  s.SetInt(StoredSettings::Music, LoadMusicStatus() ? 1 : 0);
+  s.Save();
+  SetMusicStatus(LoadMusicStatus());
 }
 
 }  // namespace Modules

@@ -28,7 +28,10 @@ inline constexpr Key kVibration{"Vibration", 0, "VibrationManager::ChangeVibrati
 // 0 = sound on, any other value off; absent (a file from before the switch) reads as on.
 inline constexpr Key kSound{"Sound", 0, "SoundManager::ChangeSoundStatus", true};
 
-inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound};
+// 0 = music on, any other value off (the effects play on); absent reads as on.
+inline constexpr Key kMusic{"Music", 0, "SoundManager::ChangeMusicStatus", true};
+
+inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound, kMusic};
 
 // The names, for the settings store's calls.
 inline constexpr const char* LastLevel = kLastLevel.name;
@@ -36,6 +39,7 @@ inline constexpr const char* LevelLoop = kLevelLoop.name;
 inline constexpr const char* Hearts = kHearts.name;
 inline constexpr const char* Vibration = kVibration.name;
 inline constexpr const char* Sound = kSound.name;
+inline constexpr const char* Music = kMusic.name;
 
 // A stored counter one higher, held at the largest 32-bit value instead of wrapping to a
 // negative one (a store edited by hand, or decades of play).
