@@ -184,10 +184,15 @@ void Santa::SantaHitPickableItem(IPickableItem* item) {
   if (bomb) {
     engine::Eng().audio().Play(Sounds::Bomb);
   } else {
-    // The bar has just counted this gift: its pitch climbs as the level fills.
+    // The bar has just counted this gift: a step up the ladder while it fills, the
+    // bonus once it was already full.
     Modules::LevelManager* level = _crowd->LevelManager();
-    const float progress = level && level->ProgressLineManager() ? level->ProgressLineManager()->Progress() : 0.0f;
-    engine::Eng().audio().Play(Sounds::Gift, Sounds::GiftPitch(progress));
+    const int item = level && level->ProgressLineManager() ? level->ProgressLineManager()->CurrentGiftCountCollected() - 1 : 0;
+    const int full = level ? level->GiftMinCountToCollect() : 0;
+    if (level && full > 0 && item >= full)
+      engine::Eng().audio().Play(Sounds::Bonus, Sounds::BonusPitch(item - full));
+    else
+      engine::Eng().audio().Play(Sounds::Gift, Sounds::GiftPitch(item));
   }
   item->MoveToSantaBag(santaBag);
 }

@@ -1,4 +1,4 @@
-// The stored sound switch.
+// The stored sound and music switches.
 #include "flow/SoundManager.h"
 
 #include <vector>
@@ -39,6 +39,22 @@ void SoundManager::ChangeSoundStatus() {
   StoredSettings::Write(s, StoredSettings::kSound, LoadSoundStatus() ? 1 : 0);
   s.Save();
   SetSoundStatus(LoadSoundStatus());
+}
+
+bool SoundManager::LoadMusicStatus() const {
+  return StoredSettings::Read(engine::Eng().settings, StoredSettings::kMusic) == 0;
+}
+
+void SoundManager::SetMusicStatus(bool musicOn) {
+  if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetMusicStatus(musicOn);
+  engine::Eng().audio().SetMusicEnabled(musicOn);
+}
+
+void SoundManager::ChangeMusicStatus() {
+  auto& s = engine::Eng().settings;
+  StoredSettings::Write(s, StoredSettings::kMusic, LoadMusicStatus() ? 1 : 0);
+  s.Save();
+  SetMusicStatus(LoadMusicStatus());
 }
 
 }  // namespace Modules

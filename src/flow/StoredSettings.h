@@ -44,7 +44,11 @@ inline constexpr Key kSound{"Sound", 0};
 // ReducedMotion::Set (the pause screen's switch) writes 1 or 0 and saves at once.
 inline constexpr Key kReducedMotion{"ReducedMotion", 0};
 
-inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound, kReducedMotion};
+// 0 = music on, any other value off (the effects play on); absent reads as on.
+// SoundManager::ChangeMusicStatus writes 1 or 0 and saves at once.
+inline constexpr Key kMusic{"Music", 0};
+
+inline constexpr Key kAll[] = {kLastLevel, kLevelLoop, kHearts, kVibration, kSound, kMusic, kReducedMotion};
 
 // The stored value, or the key's default when it was never written.
 int Read(const engine::Settings& settings, const Key& key);

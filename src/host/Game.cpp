@@ -42,6 +42,7 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   engine::Engine& e = *engine_;
   e.SetContent(&content_);
   e.random.Seed(o.seed);
+  e.audio().Seed(o.seed);
   e.screenSize = engine::Vector2(o.screenW, o.screenH);
   e.headless = o.headless;
   e.debugTools = o.debugTools;
@@ -69,6 +70,7 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   StoredSettings::ClampToRange(e.settings, e.log);
   // The stored switch holds from the first frame, before any level has started.
   e.audio().SetEnabled(Modules::SoundManager().LoadSoundStatus());
+  e.audio().SetMusicEnabled(Modules::SoundManager().LoadMusicStatus());
   if (!e.LoadSceneNow(o.bootScene, &error)) return false;
   int next = o.scene >= 0 ? o.scene : e.pendingScene();
   e.CancelPendingScene();

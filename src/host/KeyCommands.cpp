@@ -1,6 +1,6 @@
 // The keys' commands: P and the pad's Start pause and go on; Escape pauses, and a
 // second Escape quits; Space, Enter and the pad's south button press the button the
-// player sees (RESUME, NEXT, RETRY); M switches the sound.
+// player sees (RESUME, NEXT, RETRY); M switches the sound, Shift+M the music.
 #include "host/KeyCommands.h"
 
 #include "flow/SoundManager.h"
@@ -35,8 +35,6 @@ void Confirm(Game& game) {
   else if (canvas->_loseUI && canvas->_loseUI->IsShown()) PressIfShown(e, canvas->_loseUI->restartLevelButton);
 }
 
-// Shift+M: the music's own switch, once the game has one; until then it does nothing.
-void SwitchMusic(Game&) {}
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void AnswerKeys(Game& game) {
   const engine::Keys& keys = e.keys();
   if (!keys.Any()) return;
   if (keys.Pressed(engine::Key::Sound)) Modules::SoundManager().ChangeSoundStatus();
-  if (keys.Pressed(engine::Key::Music)) SwitchMusic(game);
+  if (keys.Pressed(engine::Key::Music)) Modules::SoundManager().ChangeMusicStatus();
   if (keys.Pressed(engine::Key::Confirm)) Confirm(game);
   if (keys.Pressed(engine::Key::Back)) {
     if (e.paused()) e.quitRequested = true;

@@ -303,6 +303,19 @@ void main() {
       if (slash < 0.0) col = vec3(0.95, 0.2, 0.2);
       d = min(d, slash * s);
     }
+  } else if (shape == 16 || shape == 17) {
+    // Two beamed quavers; "off" crosses them out like the speaker.
+    float heads = min(length((q - vec2(-0.15, -0.22)) * vec2(1.0, 1.4)) - 0.09,
+                      length((q - vec2(0.15, -0.15)) * vec2(1.0, 1.4)) - 0.09);
+    float stems = min(sdSegment(q, vec2(-0.07, -0.22), vec2(-0.07, 0.24), 0.025),
+                      sdSegment(q, vec2(0.23, -0.15), vec2(0.23, 0.31), 0.025));
+    float beam = sdSegment(q, vec2(-0.07, 0.22), vec2(0.23, 0.29), 0.05);
+    d = min(min(heads, stems), beam) * s;
+    if (shape == 17) {
+      float slash = sdSegment(q, vec2(-0.34, -0.34), vec2(0.34, 0.34), 0.045);
+      if (slash < 0.0) col = vec3(0.95, 0.2, 0.2);
+      d = min(d, slash * s);
+    }
   } else if (shape == 9) {
     float box = sdBox(q - vec2(0.0, -0.1), vec2(0.32, 0.26), 0.03);
     float lid = sdBox(q - vec2(0.0, 0.2), vec2(0.36, 0.08), 0.02);

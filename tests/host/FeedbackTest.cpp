@@ -189,9 +189,8 @@ TEST(Feedback, ReducedMotionFollowsTheSystemUntilThePlayerChooses) {
   }
 }
 
-// The switches stay finger-sized, 48 CSS pixels with 8 between them, with room for a
-// third beside them on the screen; the tutorial hint stays on screen and clear of the
-// level's title.
+// The three switches stay finger-sized, 48 CSS pixels with 8 between them, on the
+// screen; the tutorial hint stays on screen and clear of the level's title.
 TEST(Feedback, SwitchesAndHintsFitPhoneShapes) {
   struct Case {
     const char* screen;
@@ -208,17 +207,28 @@ TEST(Feedback, SwitchesAndHintsFitPhoneShapes) {
     r.screen = c.screen;
     const json j = Simulate(r);
     const json& rects = j["ui"]["rects"];
-    ASSERT_TRUE(rects.contains("vibrationButton") && rects.contains("soundButton")) << rects.dump();
-    const auto v = rects["vibrationButton"].get<std::vector<float>>();
-    const auto s = rects["soundButton"].get<std::vector<float>>();
-    const float min = 48.0f * c.ratio, gap = 8.0f * c.ratio;
-    for (const auto& b : {v, s}) {
-      EXPECT_GE(b[2], min);
-      EXPECT_GE(b[3], min);
+    const char* switches[] = {"vibrationButton", "soundButton", "musicButton"};
+    std::vector<std::vector<float>> boxes;
+    for (const char* name : switches) {
+      ASSERT_TRUE(rects.contains(name)) << name << " " << rects.dump();
+      boxes.push_back(rects[name].get<std::vector<float>>());
     }
-    EXPECT_FLOAT_EQ(v[1], s[1]) << "one row";
-    EXPECT_GE(s[0] - (v[0] + v[2]), gap);
-    EXPECT_LE(s[0] + s[2] + (s[0] - (v[0] + v[2])) + s[2], w) << "no room for a third switch";
+    const float min = 48.0f * c.ratio, gap = 8.0f * c.ratio;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const auto& b = boxes[i];
+      EXPECT_GE(b[2], min) << switches[i];
+      EXPECT_GE(b[3], min) << switches[i];
+      EXPECT_GE(b[0], 0) << switches[i];
+      EXPECT_LE(b[1] + b[3], h) << switches[i];
+      // Every two switches apart by the gap at least, across or up and down.
+      for (size_t k = i + 1; k < boxes.size(); ++k) {
+        const auto& o = boxes[k];
+        const float across = std::max(o[0] - (b[0] + b[2]), b[0] - (o[0] + o[2]));
+        const float upDown = std::max(o[1] - (b[1] + b[3]), b[1] - (o[1] + o[3]));
+        EXPECT_GE(std::max(across, upDown), gap) << switches[i] << " and " << switches[k];
+      }
+    }
+    EXPECT_FLOAT_EQ(boxes[0][1], boxes[1][1]) << "vibration and sound in one row";
 
     ASSERT_EQ(j["ui"]["hint"], "left");
     const auto p = rects["Panel"].get<std::vector<float>>();

@@ -481,6 +481,8 @@ bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
   ++sceneLoads_;
   loadError_.clear();
   events.Emit("scene-load", {{"index", buildIndex}});
+  // A jingle belongs to the screen it played on, not to the next level.
+  audio_->FadeJingles();
   EndBuild(created);
   // Play asks for the main camera every frame; its lookup lists are made here, at load.
   Camera::Main();
