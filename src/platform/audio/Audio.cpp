@@ -15,6 +15,7 @@ namespace engine {
 
 bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error) {
   bank_.clear();
+  pending_.clear();
   mixer_.StopEffects();
   mixer_.StopMusic();
   std::vector<std::string> files;
@@ -27,6 +28,7 @@ bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error)
   }
   std::sort(files.begin(), files.end());
   std::vector<Entry> bank;
+  std::vector<std::pair<std::string, SoundDesc>> pending;
   for (const std::string& f : files) {
     const std::string path = dir + "/" + f;
     std::ifstream in(path, std::ios::binary);
@@ -43,10 +45,23 @@ bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error)
     e.buffer.length = SoundLength(desc);
     e.buffer.ducksMusic = desc.ducksMusic;
     if (renderSamples) RenderSound(desc, e.buffer.samples);
+    else pending.emplace_back(e.name, std::move(desc));
     bank.push_back(std::move(e));
   }
   bank_ = std::move(bank);
+  pending_ = std::move(pending);
   return true;
+}
+
+bool Audio::RenderPending(size_t count) {
+  // The mixer skips a sound whose samples are not there yet, so one that starts before
+  // its turn is only silent.
+  while (count > 0 && !pending_.empty()) {
+    if (Entry* e = Find(pending_.back().first)) RenderSound(pending_.back().second, e->buffer.samples);
+    pending_.pop_back();
+    --count;
+  }
+  return pending_.empty();
 }
 
 std::vector<std::string> Audio::Names() const {
