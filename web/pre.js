@@ -28,6 +28,7 @@ window.parade = {
   storage: '',         // where saves go: 'indexeddb' (and localStorage), 'local', 'memory'
   generation: 0,       // of the last settings stored (or booted with)
   bootSource: '',      // where the boot's settings came from: 'indexeddb', 'local', ''
+  bootRetried: false,  // this boot is the one retry after a failed one
   syncs: 0,            // write-backs to IndexedDB finished
   syncFailures: 0,     // write-backs that failed (each is tried again later)
   syncPending: false,  // a write-back is running or waiting

@@ -48,14 +48,20 @@ TEST(WebStorage, HandsOverTheTextOnlyWhenItChanged) {
     engine::Settings& s = game.eng().settings;
     int vibration = s.GetInt("Vibration");
     for (Step step : c.steps) {
-      if (step == Step::SetSame) s.SetInt("Vibration", vibration), s.Save();
-      if (step == Step::SetNew) s.SetInt("Vibration", vibration = 1 - vibration), s.Save();
-      if (step == Step::Quit) game.Quit();
+      if (step == Step::SetNew) vibration = 1 - vibration;
+      if (step == Step::Quit) {
+        game.Quit();
+      } else {
+        s.SetInt("Vibration", vibration);
+        s.Save();
+      }
       storage.SyncIfChanged();
     }
     ASSERT_EQ(static_cast<int>(stored.size()), c.writeBacks);
     // What was handed over is the file as it stands.
-    if (!stored.empty()) EXPECT_NE(stored.back().find("\"Vibration\": " + std::to_string(vibration)), std::string::npos) << stored.back();
+    if (!stored.empty()) {
+      EXPECT_NE(stored.back().find("\"Vibration\": " + std::to_string(vibration)), std::string::npos) << stored.back();
+    }
   }
 }
 

@@ -26,15 +26,15 @@ const which = (name) => {
 const MINIBROWSER = ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser',
   '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser'];
 export function missing(engine) {
-  if (engine === 'chromium') return which('chromium') ? null : 'no chromium on PATH (Debian package chromium)';
-  if (engine === 'firefox') return which('firefox-esr') ? null : 'no firefox-esr on PATH (Debian package firefox-esr)';
-  if (engine === 'webkit') {
-    if (!which('WebKitWebDriver')) return 'no WebKitWebDriver on PATH (Debian package webkit2gtk-driver)';
-    if (!MINIBROWSER.some(existsSync)) return 'no MiniBrowser (Debian package webkit2gtk-driver)';
-    if (!which('Xvfb')) return 'no Xvfb on PATH (Debian package xvfb)';
-    return null;
-  }
-  return `unknown engine ${engine}`;
+  const needs = {
+    chromium: [['chromium', 'chromium']],
+    firefox: [['firefox-esr', 'firefox-esr'], ['Xvfb', 'xvfb'], ['pulseaudio', 'pulseaudio']],
+    webkit: [['WebKitWebDriver', 'webkit2gtk-driver'], ['Xvfb', 'xvfb'], ['pulseaudio', 'pulseaudio']],
+  }[engine];
+  if (!needs) return `unknown engine ${engine}`;
+  for (const [program, pkg] of needs) if (!which(program)) return `no ${program} on PATH (Debian package ${pkg})`;
+  if (engine === 'webkit' && !MINIBROWSER.some(existsSync)) return 'no MiniBrowser (Debian package webkit2gtk-driver)';
+  return null;
 }
 
 async function freePort() {
@@ -43,6 +43,48 @@ async function freePort() {
   const port = s.address().port;
   await new Promise((ok) => s.close(ok));
   return port;
+}
+
+// An X server of its own (Xvfb picks a free display): WebKitGTK draws on one, and
+// headless Firefox gets its WebGL from one. Returns { display, stop }.
+async function startXvfb() {
+  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((ok, fail) => {
+    let text = '';
+    const timer = setTimeout(() => fail(new Error('Xvfb did not start')), 10_000);
+    x.stdio[3].on('data', (b) => {
+      text += b;
+      if (text.includes('\n')) {
+        clearTimeout(timer);
+        ok(`:${text.trim()}`);
+      }
+    });
+    x.once('exit', (code) => fail(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { display, stop: () => x.kill('SIGTERM') };
+}
+
+// A sound server of its own with a sink that plays to nowhere: Firefox and WebKitGTK
+// start an audio context only where there is an output. Returns { env, stop }.
+async function startPulse() {
+  const dir = mkdtempSync(join(tmpdir(), 'parade-pulse-'));
+  const p = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+    '--load=module-native-protocol-unix', '--load=module-null-sink', '--load=module-always-sink'],
+  { stdio: 'ignore', env: { ...process.env, XDG_RUNTIME_DIR: dir, HOME: dir } });
+  const socket = join(dir, 'pulse', 'native');
+  for (let i = 0; i < 100 && !existsSync(socket); ++i) await sleep(50);
+  if (!existsSync(socket)) {
+    p.kill('SIGTERM');
+    throw new Error('pulseaudio did not start');
+  }
+  return {
+    env: { PULSE_SERVER: `unix:${socket}` },
+    stop() {
+      p.kill('SIGTERM');
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
 }
 
 // ------------------------------------------------------------------ Chromium
@@ -84,9 +126,12 @@ export async function chromiumDriver(viewport) {
 export async function firefoxDriver(viewport) {
   const puppeteer = (await import('puppeteer-core')).default;
   const profile = mkdtempSync(join(tmpdir(), 'parade-firefox-'));
+  // Headless Firefox has WebGL only with a display to take it from.
+  const x = await startXvfb();
+  const sound = await startPulse();
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: which('firefox-esr'), headless: true, protocol: 'webDriverBiDi',
-    userDataDir: profile,
+    userDataDir: profile, env: { ...process.env, DISPLAY: x.display, ...sound.env },
     extraPrefsFirefox: {
       // Sound from a tap, as on a phone; WebGL on the processor (no GPU here).
       'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0,
@@ -119,6 +164,8 @@ export async function firefoxDriver(viewport) {
     blank: () => page.goto('about:blank'),
     async close() {
       await browser.close();
+      x.stop();
+      sound.stop();
       rmSync(profile, { recursive: true, force: true });
     },
   };
@@ -128,12 +175,11 @@ export async function firefoxDriver(viewport) {
 // Xvfb on a display of its own and WebKitWebDriver on a free port; the session's
 // browser is MiniBrowser in automation mode.
 export async function webkitDriver(viewport) {
-  const display = `:${90 + Math.floor(Math.random() * 400)}`;
-  const xvfb = spawn('Xvfb', [display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
-  await sleep(500);
+  const x = await startXvfb();
+  const sound = await startPulse();
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    stdio: 'ignore', env: { ...process.env, DISPLAY: display, WEBKIT_DISABLE_COMPOSITING_MODE: '0' },
+    stdio: 'ignore', env: { ...process.env, DISPLAY: x.display, ...sound.env },
   });
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
@@ -146,7 +192,8 @@ export async function webkitDriver(viewport) {
   };
   const stop = () => {
     driver.kill('SIGTERM');
-    xvfb.kill('SIGTERM');
+    x.stop();
+    sound.stop();
   };
   let session = null;
   for (let i = 0; i < 50 && !session; ++i) {

@@ -46,10 +46,12 @@ async function until(d, what, timeout, fn, ...args) {
     await sleep(100);
   }
 }
+// A boot that fails is tried once more by the page itself: only a failure left on
+// screen counts. Returns whether the page needed that retry.
 const tapReady = (d) => until(d, 'the start overlay', BOOT_MS, () => {
   const p = window.parade;
-  if (p && p.error) return { failed: p.error };
-  return !!(p && p.ready && document.getElementById('status').textContent === 'Tap to start');
+  if (document.getElementById('overlay').classList.contains('failed')) return { failed: document.getElementById('status').textContent };
+  return p && p.ready && document.getElementById('status').textContent === 'Tap to start' && { retried: !!p.bootRetried };
 });
 const frames = (d) => d.run(() => window.parade.frames);
 async function waitFrames(d, n) {
@@ -70,7 +72,7 @@ describe('the phone checks in every browser engine', () => {
   for (const engine of ENGINES) {
     describe(engine, () => {
       const r = engines[engine] = {
-        boots_ok: 0, boots_tried: 0, audio_running_after_tap: false, swipe_moved: false, level_won: false,
+        boots_ok: 0, boots_tried: 0, boots_retried: 0, audio_running_after_tap: false, swipe_moved: false, level_won: false,
         progress_kept: false, back_and_forth_kept: false, offline_start: false, frame_ms_p50: null,
       };
       let d = null, server = null, servedDir = null, port = 0, broken = null;
@@ -121,13 +123,19 @@ describe('the phone checks in every browser engine', () => {
         await until(d, 'the start', 10_000, () => window.parade.started);
         r.audio_running_after_tap = await until(d, 'a running audio context', 10_000, () => window.parade.audio === 'running')
           .then(() => true, () => false);
-        // The detector ignores swipes for its first second.
-        await waitFrames(d, 90);
-        const y = size[1] * 0.6;
-        await d.drag({ x: size[0] * 0.75, y }, { x: size[0] * 0.25, y }, 6);
-        await waitFrames(d, 10);
-        const moved = await d.run(() => window.parade.events.filter((e) => e.type === 'lane-change').map((e) => e.lane));
-        r.swipe_moved = moved.length > 0;
+        // The first level's tutorial opens one direction at a time, when its hint shows.
+        const hint = await until(d, 'the first hint', 30_000, () => {
+          const h = window.parade.events.find((e) => e.type === 'hint' && e.name !== 'none');
+          return h ? h.name : window.parade.frames > 600 && 'left';
+        });
+        const y = size[1] * 0.6, left = { x: size[0] * 0.25, y }, right = { x: size[0] * 0.75, y };
+        const laneChanges = () => d.run(() => window.parade.events.filter((e) => e.type === 'lane-change').length);
+        // A swipe the tutorial's pause swallows as it ends is made again, as a player would.
+        for (let i = 0; i < 3 && await laneChanges() === 0; ++i) {
+          await (hint === 'right' ? d.drag(left, right, 6) : d.drag(right, left, 6));
+          await until(d, 'a lane change', 3_000, () => window.parade.events.some((e) => e.type === 'lane-change')).catch(() => {});
+        }
+        r.swipe_moved = await laneChanges() > 0;
         assert.ok(r.audio_running_after_tap, `the audio context is ${await d.run(() => window.parade.audio)} after the tap`);
         assert.ok(r.swipe_moved, `no lane change after a swipe left (swipes: ${JSON.stringify(await d.run(() => window.parade.swipes))})`);
       });
@@ -169,10 +177,10 @@ describe('the phone checks in every browser engine', () => {
           r.boots_tried++;
           try {
             await d.open(url(`?seed=${i + 1}`));
-            await tapReady(d);
+            if ((await tapReady(d)).retried) r.boots_retried++;
             r.boots_ok++;
           } catch (e) {
-            failures.push(`boot ${i + 1}: ${e.message.split('\n')[0]}`);
+            failures.push(`boot ${i + 1}: ${e.message}`);
           }
         }
         assert.equal(r.boots_ok, BOOTS, failures.join('\n'));
