@@ -41,12 +41,13 @@ TEST(WebStorage, HandsOverTheTextOnlyWhenItChanged) {
     o.dataDir = data;
     std::string error;
     ASSERT_TRUE(game.Boot(o, error)) << error;
-    // What the page booted with: a file the first quit has written.
-    game.Quit();
+    // What the page booted with: a stored file with the switch in it.
+    engine::Settings& s = game.eng().settings;
+    int vibration = 0;
+    s.SetInt("Vibration", vibration);
+    s.Save();
     storage.Mark();
     for (int f = 0; f < 30; ++f) game.Frame();
-    engine::Settings& s = game.eng().settings;
-    int vibration = s.GetInt("Vibration");
     for (Step step : c.steps) {
       if (step == Step::SetNew) vibration = 1 - vibration;
       if (step == Step::Quit) {
