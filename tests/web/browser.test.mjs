@@ -611,6 +611,22 @@ describe('the stored progress in the browser', () => {
     });
   }
 
+  failing('starts from the localStorage copy when IndexedDB never answers', async () => {
+    const { context, page } = await fresh();
+    try {
+      await plantCopies(page, origin(), { db: null, local: { generation: 3, values: { Hearts: 9, LastLevel: 1 } } });
+      // As WebKit's boot read behind a transaction frozen with the last page: no answer.
+      await context.addInitScript(() => { IDBFactory.prototype.open = function () { return {}; }; });
+      await page.goto(`${origin()}/?seed=7`);
+      await waitReady(page);
+      const got = await hook(page, () => ({ hearts: window.parade.settings.Hearts, source: window.parade.bootSource }));
+      assert.deepEqual(got, { hearts: 9, source: 'local' });
+      assert.equal((await overlayState(page)).notice, "The browser's storage did not answer: starting from the copy in its local storage");
+    } finally {
+      await context.close();
+    }
+  });
+
   failing('keeps every save in localStorage at once, with its generation', async () => {
     const { context, page } = await fresh();
     try {
