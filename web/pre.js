@@ -362,9 +362,10 @@ Object.defineProperty(window.parade, 'audio', {
     });
   }
 
-  // A page put in the back/forward cache lets its claim go, so a new page need not wait
-  // for it; shown again it claims the progress back, or stands still if it is taken.
-  Module['paradeLetGoForCache'] = function () {
+  // A page that is left lets its claim go, so a new page need not wait for it; shown
+  // again from the back/forward cache it claims the progress back, or stands still if
+  // another page has it.
+  Module['paradeLetGo'] = function () {
     if (!hook.owner || hook.handedOver || !letGo) return;
     letGo();
     letGo = null;

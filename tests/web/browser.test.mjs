@@ -682,6 +682,36 @@ describe('the stored progress in the browser', () => {
     }
   });
 
+  // Where a page has no Web Locks (a plain-http address, an older browser) the
+  // localStorage lease does the same.
+  failing('hands the progress over without Web Locks too', async () => {
+    const { context, page: a } = await fresh();
+    try {
+      await context.addInitScript(() => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); });
+      await bootAndTap(a, `${origin()}/?seed=7`);
+      await waitFrames(a, 30);
+      await clickVibration(a);
+      const b = await context.newPage();
+      keepConsole(b, log);
+      await b.goto(`${origin()}/?seed=7`);
+      await b.waitForFunction(() => !document.getElementById('play-here').hidden, null, { timeout: LOAD_MS });
+      assert.equal((await overlayState(b)).status, 'The game is open in another tab');
+      await b.click('#play-here');
+      await waitReady(b);
+      assert.equal((await overlayState(a)).status, 'The game is now open in another tab');
+      assert.equal((await hook(b, () => window.parade.settings)).Vibration, 1);
+      await b.mouse.click(PHONE.width / 2, PHONE.height / 2);
+      await waitFrames(b, 30);
+      await clickVibration(b);
+      await a.close({ runBeforeUnload: true });
+      await b.reload();
+      await waitReady(b);
+      assert.equal((await hook(b, () => window.parade.settings)).Vibration, 0, 'the old tab wrote its settings back');
+    } finally {
+      await context.close();
+    }
+  });
+
   failing('says so while the storage is full, and saves once there is room again', async () => {
     const { context, page } = await fresh();
     try {
