@@ -365,7 +365,9 @@ Object.defineProperty(window.parade, 'audio', {
   // A page that is left lets its claim go, so a new page need not wait for it; shown
   // again from the back/forward cache it claims the progress back, or stands still if
   // another page has it.
-  Module['paradeLetGo'] = function () {
+  Module['paradeLetGo'] = function (persisted) {
+    // A page that unloads lets a Web Lock go by itself; a lease it must take down.
+    if (!persisted && haveLocks) return;
     if (!hook.owner || hook.handedOver || !letGo) return;
     letGo();
     letGo = null;
