@@ -40,6 +40,7 @@ double NoteSeconds(const SoundDesc& desc) {
 bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error,
                  std::vector<std::string>* warnings) {
   bank_.clear();
+  pending_.clear();
   mixer_.StopEffects();
   mixer_.StopMusic();
   std::vector<std::string> files;
@@ -55,6 +56,7 @@ bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error,
   ::closedir(d);
   std::sort(files.begin(), files.end());
   std::vector<Entry> bank;
+  std::vector<std::pair<std::string, SoundDesc>> pending;
   for (const std::string& f : files) {
     const std::string path = dir + "/" + f;
     // The same checks as a scene file's: a FIFO or device here would hang the boot.
@@ -87,12 +89,27 @@ bool Audio::Load(const std::string& dir, bool renderSamples, std::string& error,
       b.ducksMusic = desc.ducksMusic;
       if (renderSamples) RenderSound(desc, b.samples, static_cast<int>(v));
     }
+    if (!renderSamples) pending.emplace_back(e.name, std::move(desc));
     bank.push_back(std::move(e));
   }
   // By name, for the lookups: "music-2.json" sorts before "music.json", "music" before "music-2".
   std::sort(bank.begin(), bank.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   bank_ = std::move(bank);
+  pending_ = std::move(pending);
   return true;
+}
+
+bool Audio::RenderPending(size_t count) {
+  // The mixer skips a sound whose samples are not there yet, so one that starts before
+  // its turn is only silent.
+  while (count > 0 && !pending_.empty()) {
+    if (Entry* e = Find(pending_.back().first))
+      for (size_t v = 0; v < e->variants.size(); ++v)
+        RenderSound(pending_.back().second, e->variants[v].samples, static_cast<int>(v));
+    pending_.pop_back();
+    --count;
+  }
+  return pending_.empty();
 }
 
 std::vector<std::string> Audio::Names() const {

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 
 namespace engine {
 
@@ -39,6 +41,10 @@ class Audio {
   // will listen). False with "file: reason" on the first bad file; the bank is then empty.
   bool Load(const std::string& dir, bool renderSamples, std::string& error,
             std::vector<std::string>* warnings = nullptr);
+  // Renders the samples of at most `count` sounds that Load kept without them, so a
+  // boot that must stay in short steps (the browser's) spreads the synthesis over
+  // frames. True once every sound in the bank has its samples.
+  bool RenderPending(size_t count);
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
   std::vector<std::string> Names() const;
 
@@ -98,6 +104,8 @@ class Audio {
 
   EventLog& events_;
   std::vector<Entry> bank_;  // sorted by name
+  // Descriptions of the sounds loaded without samples, by their bank entry's name.
+  std::vector<std::pair<std::string, SoundDesc>> pending_;
   Mixer mixer_;
   AudioOutput* output_ = nullptr;
   bool enabled_ = true;
