@@ -15,6 +15,9 @@ namespace render {
 enum class Prim { Cube, Sphere, Cylinder, Cone, Count };
 constexpr int kPrimCount = static_cast<int>(Prim::Count);
 
+// Beyond this depth (world units along the view) a sphere is drawn with 20 faces, not 80.
+constexpr float kFarSphere = 18;
+
 // A glow that changes with time. The per-frame lists evaluate it when a part is added;
 // the static scenery keeps it beside the vertices and the world shader evaluates it, so
 // both compute the same brightness from the same numbers.
