@@ -215,6 +215,10 @@ void BM_SceneWalk(benchmark::State& state) {
   }
   view.range = 85;
   view.time = game.eng().time.time;
+  // The first walk builds the static buffers (the cost a level pays once).
+  const double first0 = ThreadCpuMs();
+  collector.Collect(game.eng(), view, lists, widgets, labels);
+  state.counters["first_walk_ms"] = ThreadCpuMs() - first0;
   for (auto _ : state) {
     lists.Clear();
     widgets.clear();
