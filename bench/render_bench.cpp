@@ -230,6 +230,8 @@ void BM_SceneWalk(benchmark::State& state) {
   state.counters["static_instances"] = collector.scenery().shownInstances();
   state.counters["static_models"] = collector.scenery().entryCount();
   state.counters["static_ranges"] = static_cast<double>(collector.scenery().ranges().size());
+  state.counters["static_vertices"] = static_cast<double>(collector.scenery().vertices().size() / render::kStaticFloats);
+  state.counters["static_indices"] = static_cast<double>(collector.scenery().indices().size());
 }
 BENCHMARK(BM_SceneWalk)->ArgName("static")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -144,6 +144,16 @@ void StaticScenery::Rebuild(engine::Engine& eng, bool everyone) {
 
   // Pieces nearest the road's start first, each version and mesh kind in a block of
   // its own: what one frame draws then lies in a few long runs, about one a block.
+  // Room for every vertex and index at once: a level holds megabytes of them.
+  size_t vertexCount = 0, indexCount = 0;
+  for (const Part& part : parts_) {
+    const bool sphere = part.prim == Prim::Sphere;
+    const PrimitiveMesh& mesh = meshes_[static_cast<int>(part.prim)];
+    vertexCount += mesh.positions.size() / 3 + (sphere ? farSphere_.positions.size() / 3 : 0);
+    indexCount += mesh.indices.size() + (sphere ? farSphere_.indices.size() : 0);
+  }
+  vertices_.reserve(vertexCount * kStaticFloats);
+  indices_.reserve(indexCount);
   std::vector<uint32_t> order(pieces_.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
