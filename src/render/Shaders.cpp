@@ -4,7 +4,10 @@
 
 namespace render::shaders {
 
-// Instanced models: affine model matrix as four columns, colour (alpha > 1 = emissive).
+// Models: affine model matrix as four columns, colour (alpha > 1 = emissive), and a
+// flicker (rate, a, b, dim): rate 0 is steady; dim below 0 marks a pulse
+// a + b * sin(rate * t), else a blink lit while fract(rate * t + a) < b, dim when not.
+// The flicker repeats Flicker::At in DrawLists.cpp.
 const char* const kWorldVs = R"(
 in vec3 aPos;
 in vec3 iC0;
@@ -12,13 +15,20 @@ in vec3 iC1;
 in vec3 iC2;
 in vec3 iT;
 in vec4 iColor;
+in vec4 iFlicker;
 uniform mat4 uViewProj;
+uniform float uTime;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
   vec3 w = iC0 * aPos.x + iC1 * aPos.y + iC2 * aPos.z + iT;
   vWorld = w;
-  vColor = iColor;
+  float k = 1.0;
+  if (iFlicker.x != 0.0) {
+    if (iFlicker.w < 0.0) k = iFlicker.y + iFlicker.z * sin(uTime * iFlicker.x);
+    else k = fract(uTime * iFlicker.x + iFlicker.y) < iFlicker.z ? 1.0 : iFlicker.w;
+  }
+  vColor = vec4(iColor.rgb * k, iColor.a);
   gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
