@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 
 void Cart::Start() {
+  if (strengthLabel) strengthLabel->Show(health, unbreakable, false);
   if (Crowd* crowd = engine::Eng().FindObjectOfType<Crowd>()) _crowd = &crowd->transform();
   if (model) _modelRotation = model->localRotation();
 }
@@ -34,7 +35,10 @@ void Cart::Update() {
 }
 
 void Cart::ChildHitObstacle() {
+  // An unbreakable one knocks the child out and keeps its strength.
+  if (unbreakable) return;
   health -= 1;
+  if (strengthLabel) strengthLabel->Show(health, false, health <= 0);
   if (health <= 0) LostAllHealth();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "level_objects/IObstacle.h"
+#include "level_objects/StrengthLabel.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 
@@ -10,6 +11,9 @@ class Cart : public engine::Component, public IObstacle {
  public:
   int health = 3;                           // hits left
   engine::Collider* hitCollider = nullptr;  // "IObstacle", on a child object
+  // Knocks out every child that touches it and never breaks; shown in iron.
+  bool unbreakable = false;
+  StrengthLabel* strengthLabel = nullptr;   // the hits left, as the player sees them
   float explosionForce = 3;                 // the force applied is 100 times this
   float speedOfMovement = 3;                // world units per second
   engine::Transform* objectToMove = nullptr;
@@ -25,9 +29,9 @@ class Cart : public engine::Component, public IObstacle {
   bool _triggered = false;
   engine::Tween _movingTween;
 
+  void Start() override;
   void ChildHitObstacle() override;
   void OnTriggerEnter(engine::Collider& other) override;
-  void Start() override;
   void Update() override;
 
  private:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "characters/Child.h"
 #include "characters/Santa.h"
@@ -21,6 +22,7 @@
 #include "level_objects/RoadObstacle.h"
 #include "level_objects/Spawner.h"
 #include "level_objects/StoreShelf.h"
+#include "level_objects/StrengthLabel.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 
@@ -43,6 +45,23 @@ Vector3 PositionOf(const engine::Transform& t, SightRecord* record) {
 }
 
 Span AcrossUp(const SightBox& b) { return {b.min.x, b.max.x, b.min.y, b.max.y, b.valid}; }
+
+// The strength an obstacle shows: the number over it, or the unbreakable look. One
+// that shows neither (no label in its scene) is taken for one that never breaks.
+int ShownHealth(const StrengthLabel* label) {
+  const int shown = label ? label->Reading() : StrengthLabel::kShowsNothing;
+  return shown == StrengthLabel::kShowsNothing ? StrengthLabel::kShowsUnbreakable : shown;
+}
+
+// The children a spawner's "+n" label promises; its list when it has no label.
+int ShownSpawns(const Spawner& s) {
+  if (!s.childCountText) return static_cast<int>(s.childrenToSpawn.size());
+  const std::string& t = s.childCountText->text;
+  int n = 0;
+  size_t i = t.size() > 0 && t[0] == '+' ? 1 : 0;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) n = std::min(1000, n * 10 + (t[i] - '0'));
+  return n;
+}
 
 const engine::Collider* SantaCollider(const Santa& s, int i) {
   return i == 0 ? s.runOnCrowdCollider : i == 1 ? s.handLeftCollider : s.handRightCollider;
@@ -182,24 +201,24 @@ void RoadSight::Read(const Watched& w, const CrowdView& v, SightRecord* record) 
     case Source::kBomb: s.kind = Sighting::Kind::kBomb; break;
     case Source::kSpawner:
       s.kind = Sighting::Kind::kSpawner;
-      s.spawns = static_cast<int>(static_cast<const Spawner*>(w.owner)->childrenToSpawn.size());
+      s.spawns = ShownSpawns(*static_cast<const Spawner*>(w.owner));
       break;
     case Source::kBaskets:
       s.kind = Sighting::Kind::kObstacle;
-      s.health = static_cast<const Baskets*>(w.owner)->health;
+      s.health = ShownHealth(static_cast<const Baskets*>(w.owner)->strengthLabel);
       break;
     case Source::kBoxes:
       s.kind = Sighting::Kind::kObstacle;
-      s.health = static_cast<const Boxes*>(w.owner)->health;
+      s.health = ShownHealth(static_cast<const Boxes*>(w.owner)->strengthLabel);
       break;
     case Source::kGate:
       s.kind = Sighting::Kind::kObstacle;
-      s.health = static_cast<const Gate*>(w.owner)->health;
+      s.health = ShownHealth(static_cast<const Gate*>(w.owner)->strengthLabel);
       break;
     case Source::kCart: {
       const Cart& cart = *static_cast<const Cart*>(w.owner);
       s.kind = Sighting::Kind::kCart;
-      s.health = cart.health;
+      s.health = ShownHealth(cart.strengthLabel);
       s.rolling = cart._triggered;
       s.rollSpeed = cart.speedOfMovement;
       // Where it stands until it is triggered is where it rolls from.

@@ -62,8 +62,10 @@ struct Sighting {
   enum class Kind : uint8_t { kGift, kBomb, kSpawner, kObstacle, kCart, kArea };
   Kind kind = Kind::kGift;
   SightBox box;        // world bounds of its volume
-  int health = 0;      // an obstacle or a cart: children it knocks out at most
-  int spawns = 0;      // a spawner: children it would add
+  // What the player reads off it. An obstacle or a cart: the hits its label shows
+  // (StrengthLabel::kShowsUnbreakable for the unbreakable look); a spawner: its "+n".
+  int health = 0;
+  int spawns = 0;
   float areaX = 0;     // an area: the x it refuses lane changes toward
   // A cart: rolling now, or where it stood before it rolled (it rolls to the mirror x),
   // how fast it rolls and the nearest z of its volumes, the triggers' and the hit one's.

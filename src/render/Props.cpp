@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "level_objects/ObstacleLook.h"
 #include "render/Models.h"
 #include "render/Parts.h"
 
@@ -19,6 +20,13 @@ const vec3 kWood(0.66f, 0.44f, 0.26f);
 const vec3 kDarkWood(0.4f, 0.25f, 0.15f);
 const vec3 kWhite(0.97f);
 const vec3 kGold(0.98f, 0.78f, 0.22f);
+
+// The iron of obstacles that never break: dark blued steel with rivets and a yellow and
+// black band, unlike anything that breaks (wood, wicker, card, red and white bars).
+const vec3 kIron(0.26f, 0.3f, 0.38f);
+const vec3 kRivet(0.62f, 0.66f, 0.72f);
+const vec3 kHazard(0.98f, 0.8f, 0.1f);
+const vec3 kHazardDark(0.08f, 0.08f, 0.1f);
 
 bool IsWhite(vec3 c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; }
 vec3 Or(vec3 tint, vec3 own) { return IsWhite(tint) ? own : tint; }
@@ -204,7 +212,28 @@ void Heart(const Parts& p, vec3 tint) {
   p.Ball(vec3(-0.15f, 0.13f, 0.08f), vec3(0.08f, 0.06f, 0.04f), Glow(vec3(1, 0.8f, 0.85f)));
 }
 
-void Baskets(const Parts& p, vec3 tint) {
+// A band of yellow and black stripes across x0..x1 at height y, facing both ways.
+void HazardBand(const Parts& p, float x0, float x1, float y, float z, float h) {
+  const int n = 6;
+  const float w = (x1 - x0) / n;
+  for (int i = 0; i < n; ++i)
+    p.Box(vec3(x0 + w * (i + 0.5f), y, z), vec3(w, h, 0.04f), i % 2 ? kHazardDark : kHazard);
+}
+
+// Iron drums in place of the baskets: the same size, the unbreakable look.
+void IronDrums(const Parts& p) {
+  for (int i = 0; i < 2; ++i) {
+    float x = -0.25f + 0.5f * i;
+    p.Cyl(vec3(x, 0.22f, 0), vec3(0.46f, 0.44f, 0.46f), kIron);
+    for (float y : {0.05f, 0.4f}) p.Cyl(vec3(x, y, 0), vec3(0.48f, 0.05f, 0.48f), kRivet);
+  }
+  p.Cyl(vec3(0, 0.85f, 0), vec3(0.46f, 0.4f, 0.46f), kIron);
+  p.Cyl(vec3(0, 1.06f, 0), vec3(0.48f, 0.05f, 0.48f), kRivet);
+  HazardBand(p, -0.5f, 0.5f, 0.22f, 0.26f, 0.12f);
+}
+
+void Baskets(const Parts& p, int variant, vec3 tint) {
+  if (variant == kIronVariant) return IronDrums(p);
   vec3 wicker = Or(tint, vec3(0.72f, 0.52f, 0.28f));
   static const std::array<vec3, 3> fruit = {vec3(0.9f, 0.15f, 0.1f), vec3(1.0f, 0.6f, 0.1f),
                                             kSnow};
@@ -221,9 +250,11 @@ void Baskets(const Parts& p, vec3 tint) {
   p.Ball(vec3(0, 1.08f, 0), vec3(0.3f, 0.14f, 0.3f), kSnow);
 }
 
-void Boxes(const Parts& p, vec3 tint) {
-  vec3 card = Or(tint, vec3(0.78f, 0.6f, 0.4f));
-  const vec3 tape(0.9f, 0.82f, 0.62f);
+void Boxes(const Parts& p, int variant, vec3 tint) {
+  const bool iron = variant == kIronVariant;
+  // Iron crates: steel plates with rivet strips where card boxes have tape.
+  vec3 card = iron ? kIron : Or(tint, vec3(0.78f, 0.6f, 0.4f));
+  const vec3 tape = iron ? kRivet : vec3(0.9f, 0.82f, 0.62f);
   struct B { vec3 c; float s; float yaw; };
   const B boxes[] = {{vec3(-0.27f, 0.25f, 0), 0.5f, 5}, {vec3(0.27f, 0.25f, 0.02f), 0.5f, -8},
                      {vec3(0.02f, 0.72f, 0), 0.45f, 12}};
@@ -233,11 +264,17 @@ void Boxes(const Parts& p, vec3 tint) {
     q.Box(vec3(0, b.s * 0.5f, 0), vec3(b.s * 0.2f, 0.02f, b.s + 0.01f), tape);
     q.Box(vec3(0, b.s * 0.51f, 0), vec3(b.s + 0.01f, 0.01f, b.s + 0.01f), card * 0.85f);
   }
-  p.Box(vec3(0.02f, 0.96f, 0), vec3(0.4f, 0.05f, 0.4f), kSnow);
+  if (iron) HazardBand(p, -0.52f, 0.52f, 0.25f, 0.27f, 0.1f);
+  else p.Box(vec3(0.02f, 0.96f, 0), vec3(0.4f, 0.05f, 0.4f), kSnow);
 }
 
-void Cart(const Parts& p, vec3 tint) {
-  const vec3 wire = Or(tint, vec3(0.75f, 0.78f, 0.82f)), red(0.85f, 0.12f, 0.15f), black(0.1f);
+void Cart(const Parts& p, int variant, vec3 tint) {
+  const bool iron = variant == kIronVariant;
+  // An iron cart: dark steel frame, a yellow and black handle and an armour plate.
+  const vec3 wire = iron ? kIron : Or(tint, vec3(0.75f, 0.78f, 0.82f));
+  const vec3 red = iron ? kHazard : vec3(0.85f, 0.12f, 0.15f), black(0.1f);
+  if (iron)
+    for (float x : {-0.36f, 0.36f}) p.Box(vec3(x, 0.7f, 0), vec3(0.03f, 0.5f, 0.98f), kIron * 0.8f);
   // About 0.7 wide, 1.0 long (z), 1.0 tall; the handle at -z.
   p.Box(vec3(0, 0.45f, 0), vec3(0.7f, 0.04f, 1.0f), wire);
   p.Box(vec3(0, 0.95f, 0), vec3(0.72f, 0.04f, 1.02f), wire);
@@ -264,18 +301,36 @@ void Cart(const Parts& p, vec3 tint) {
   p.Box(vec3(0.14f, 0.6f, -0.18f), vec3(0.25f), vec3(0.12f, 0.62f, 0.32f));
 }
 
-void Gate(const Parts& p, vec3 tint) {
-  const vec3 red = Or(tint, vec3(0.88f, 0.14f, 0.16f)), post(0.3f, 0.3f, 0.35f);
+void Gate(const Parts& p, int variant, vec3 tint) {
+  const bool iron = variant == kIronVariant;
+  // An iron gate: steel bars striped yellow and black where a breakable one is red and white.
+  const vec3 red = iron ? kHazardDark : Or(tint, vec3(0.88f, 0.14f, 0.16f));
+  const vec3 white = iron ? kHazard : kWhite, post = iron ? kIron : vec3(0.3f, 0.3f, 0.35f);
   for (float x : {-0.55f, 0.55f}) {
     p.Box(vec3(x, 0.65f, 0), vec3(0.14f, 1.3f, 0.14f), post);
     p.Box(vec3(x, 1.34f, 0), vec3(0.2f, 0.08f, 0.2f), kSnow);
   }
   for (float y : {0.45f, 1.05f})
     for (int i = 0; i < 5; ++i)
-      p.Box(vec3(-0.44f + 0.22f * i, y, 0), vec3(0.22f, 0.2f, 0.08f), i % 2 ? kWhite : red);
+      p.Box(vec3(-0.44f + 0.22f * i, y, 0), vec3(0.22f, 0.2f, 0.08f), i % 2 ? white : red);
+  if (iron)
+    for (float x : {-0.55f, 0.55f})
+      for (float y : {0.2f, 0.75f, 1.2f}) p.Box(vec3(x, y, 0), vec3(0.17f, 0.05f, 0.17f), kRivet);
   p.At(vec3(0, 1.55f, 0), vec3(0, 0, 45)).Box(vec3(0), vec3(0.3f, 0.3f, 0.05f),
                                               vec3(1.0f, 0.8f, 0.1f));
   p.Box(vec3(0, 1.55f, 0.03f), vec3(0.05f, 0.2f, 0.02f), vec3(0.1f));
+}
+
+// The padlock over an obstacle that never breaks, about 0.5 tall: a steel body with a
+// keyhole under a shackle. Nothing else in the game has this shape (a bomb is a round
+// black ball with a fuse, a gift a ribboned box).
+void Lock(const Parts& p) {
+  const vec3 steel(0.78f, 0.8f, 0.86f), hole(0.05f);
+  p.Box(vec3(0, 0, 0), vec3(0.42f, 0.32f, 0.14f), Glow(kRivet));
+  p.Box(vec3(0, 0.02f, 0.075f), vec3(0.07f, 0.12f, 0.02f), hole);
+  p.Box(vec3(0, 0.02f, -0.075f), vec3(0.07f, 0.12f, 0.02f), hole);
+  for (float x : {-0.14f, 0.14f}) p.Box(vec3(x, 0.26f, 0), vec3(0.06f, 0.22f, 0.06f), steel);
+  p.Box(vec3(0, 0.38f, 0), vec3(0.34f, 0.06f, 0.06f), steel);
 }
 
 void Finish(const Parts& p) {
@@ -498,10 +553,11 @@ bool BuildProp(std::string_view mesh, int variant, vec3 colour, const glm::mat4&
   else if (mesh == "bag") Bag(p, colour);
   else if (mesh == "bomb") Bomb(p, ctx.time);
   else if (mesh == "heart") Heart(p, colour);
-  else if (mesh == "baskets") Baskets(p, colour);
-  else if (mesh == "boxes") Boxes(p, colour);
-  else if (mesh == "cart") Cart(p, colour);
-  else if (mesh == "gate") Gate(p, colour);
+  else if (mesh == "baskets") Baskets(p, variant, colour);
+  else if (mesh == "boxes") Boxes(p, variant, colour);
+  else if (mesh == "cart") Cart(p, variant, colour);
+  else if (mesh == "gate") Gate(p, variant, colour);
+  else if (mesh == "lock") Lock(p);
   else if (mesh == "finish") Finish(p);
   else if (mesh == "spawner") Spawner(p, colour);
   else if (mesh == "piece") p.Box(vec3(0), vec3(0.3f), Or(colour, kWood));

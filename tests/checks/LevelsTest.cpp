@@ -3,12 +3,14 @@
 // what `parade validate` reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "checks/RoadStretches.h"
 #include "checks/Validate.h"
 #include "characters/Santa.h"
 #include "characters/SantaBag.h"
@@ -68,6 +70,21 @@ TEST(LevelSet, EverySceneKeepsTheLoadersGuarantees) {
   TestGame g;
   for (const std::string& problem : content.ValidateAll(g.registry())) ADD_FAILURE() << problem;
   EXPECT_GE(content.sceneCount(), 13) << "the bootstrap scene and at least twelve levels";
+}
+
+// Each level plays its own road: no run of objects stands again, spaced alike, in
+// another level.
+TEST(LevelSet, NoTwoLevelsShareAStretchOfRoad) {
+  const int levels = LevelCount();
+  std::vector<std::vector<app::road::Piece>> roads;
+  for (int i = 1; i <= levels; ++i) {
+    TestGame g;
+    ASSERT_EQ(g.LoadContentScene(i), "");
+    g.Step();
+    roads.push_back(app::road::ReadPieces(g.eng()));
+  }
+  for (const app::road::SharedStretch& s : app::road::FindSharedStretches(roads))
+    ADD_FAILURE() << "level " << s.level << " repeats level " << s.other << "'s road from z " << s.z;
 }
 
 TEST(LevelSet, BootstrapSceneOnlyLoadsTheFirstLevel) {
@@ -139,23 +156,27 @@ TEST(LevelSet, TheFirstThreeLevelsAreTheTutorialsInOrder) {
   }
 }
 
-// Levels 4 and up grow in length and together use every road object.
-TEST(LevelSet, LaterLevelsGrowAndUseEveryRoadObject) {
+// Levels 4 and up vary in length (short breathers after hard levels, the last the
+// longest) and together use every road object.
+TEST(LevelSet, LaterLevelsVaryInLengthAndUseEveryRoadObject) {
   const int levels = LevelCount();
   ASSERT_GE(levels, 12);
   bool left = false, right = false, oneRow = false, twoRows = false, bomb = false, mixedSpawner = false;
   bool baskets = false, boxes = false, gate = false, cart = false, area = false;
   std::set<int> healths;
-  float lastLength = 0, firstLength = 0;
+  float longest = 0, shortest = 1e9f, last = 0;
   for (int i = 4; i <= levels; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
     TestGame g;
     ASSERT_EQ(g.LoadContentScene(i), "");
     engine::Engine& e = g.eng();
-    const float length = All<Final>(e)[0]->transform().position().z;
-    EXPECT_GE(length, lastLength);
-    if (i == 4) firstLength = length;
-    lastLength = length;
+    // Seconds of road at the crowd's speed.
+    const float length = All<Final>(e)[0]->transform().position().z / e.FindObjectOfType<CrowdMovement>()->moveSpeed;
+    EXPECT_GE(length, 25.0f);
+    EXPECT_LE(length, 85.0f);
+    shortest = std::min(shortest, length);
+    longest = std::max(longest, length);
+    last = length;
     for (StoreShelf* s : All<StoreShelf>(e)) {
       left = left || s->santaInteractHand == SantaInteractHand::Left;
       right = right || s->santaInteractHand == SantaInteractHand::Right;
@@ -175,7 +196,8 @@ TEST(LevelSet, LaterLevelsGrowAndUseEveryRoadObject) {
     for (Cart* o : All<Cart>(e)) count(cart, o->health);
     area = area || !All<RoadObstacle>(e).empty();
   }
-  EXPECT_GT(lastLength, firstLength);
+  EXPECT_EQ(last, longest) << "the last level is the longest";
+  EXPECT_GE(longest - shortest, 25.0f) << "lengths vary";
   EXPECT_TRUE(left && right) << "shelves on both sides";
   EXPECT_TRUE(oneRow && twoRows) << "shelves with one and with two rows";
   EXPECT_TRUE(bomb);

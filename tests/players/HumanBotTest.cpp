@@ -30,11 +30,13 @@ const char* kGate =
 // The near end of the gate's hit volume (depth 0.5, scaled by 1.2).
 constexpr float kGateNearZ = 30 - 0.3f;
 
-// A human that reacts at once and never slips, so only its view decides.
+// A human that reacts without spread, judges distances right and never slips, so only
+// its view decides.
 app::HumanProfile Sharp(float reactionDistance) {
   app::HumanProfile p;
   p.reactionDistance = reactionDistance;
   p.reactionSpread = 0;
+  p.distanceError = 0;
   p.lateShare = 0;
   p.missShare = 0;
   return p;
