@@ -149,35 +149,31 @@ CrowdView RoadSight::Look(engine::Engine& e, const Crowd& crowd, SightRecord* re
 }
 
 template <class T>
-void RoadSight::WatchAll(engine::Engine& e, std::vector<T*>& all, Source source, engine::Collider* T::*field) {
-  all.clear();
-  e.FindObjectsOfType(all);
-  for (T* t : all) {
+void RoadSight::WatchAll(engine::Engine& e, Source source, engine::Collider* T::*field) {
+  e.ForEachOfType<T>([&](T* t) {
     const engine::Collider* c = t->*field;
     if (c) watched_.push_back({c, t, source, c->transform().position().z});
-  }
+  });
 }
 
 void RoadSight::Watch(engine::Engine& e, long frame) {
   if (frame - gatheredAt_ < 30) return;
   watched_.clear();
-  WatchAll(e, gifts_, Source::kGift, &Gift::collider);
-  WatchAll(e, bombs_, Source::kBomb, &Bomb::collider);
-  WatchAll(e, spawners_, Source::kSpawner, &Spawner::spawnerCollider);
-  WatchAll(e, baskets_, Source::kBaskets, &Baskets::hitCollider);
-  WatchAll(e, boxes_, Source::kBoxes, &Boxes::hitCollider);
-  WatchAll(e, gates_, Source::kGate, &Gate::hitCollider);
-  WatchAll(e, carts_, Source::kCart, &Cart::hitCollider);
-  colliders_.clear();
-  e.FindObjectsOfType(colliders_);
-  for (engine::Collider* c : colliders_) {
-    if (!c->CompareTag("InteractArea")) continue;
+  WatchAll(e, Source::kGift, &Gift::collider);
+  WatchAll(e, Source::kBomb, &Bomb::collider);
+  WatchAll(e, Source::kSpawner, &Spawner::spawnerCollider);
+  WatchAll(e, Source::kBaskets, &Baskets::hitCollider);
+  WatchAll(e, Source::kBoxes, &Boxes::hitCollider);
+  WatchAll(e, Source::kGate, &Gate::hitCollider);
+  WatchAll(e, Source::kCart, &Cart::hitCollider);
+  e.ForEachOfType<engine::Collider>([&](engine::Collider* c) {
+    if (!c->CompareTag("InteractArea")) return;
     engine::Transform* parent = c->transform().parent();
-    if (!parent) continue;
+    if (!parent) return;
     const IInteractArea* area = parent->gameObject().GetComponent<RoadObstacle>();
     if (!area) area = parent->gameObject().GetComponent<StoreShelf>();
     if (area) watched_.push_back({c, area, Source::kArea, c->transform().position().z});
-  }
+  });
   gatheredAt_ = frame;
 }
 

@@ -102,7 +102,7 @@ class RoadSight {
     float z = 0;                                 // world z when gathered
   };
   template <class T>
-  void WatchAll(engine::Engine& e, std::vector<T*>& all, Source source, engine::Collider* T::*field);
+  void WatchAll(engine::Engine& e, Source source, engine::Collider* T::*field);
   void Read(const Watched& w, const CrowdView& v, SightRecord* record);
 
   float viewDistance_;
@@ -111,15 +111,6 @@ class RoadSight {
   // Where each cart stood before it rolled.
   std::map<const Cart*, float> cartStartX_;
   std::vector<Sighting> sightings_;
-  // Room for the type lookups of a gathering, kept so gathering allocates nothing.
-  std::vector<Gift*> gifts_;
-  std::vector<Bomb*> bombs_;
-  std::vector<Spawner*> spawners_;
-  std::vector<Baskets*> baskets_;
-  std::vector<Boxes*> boxes_;
-  std::vector<Gate*> gates_;
-  std::vector<Cart*> carts_;
-  std::vector<engine::Collider*> colliders_;
 };
 
 }  // namespace app
