@@ -92,15 +92,16 @@ void Sparkle(vec3 o, float s, float t, vec3 colour, DrawLists& out) {
   }
 }
 
-// Two pops of paper pieces thrown up and out; drag soon takes their speed, and they
-// flutter down slowly, swaying and flipping (the size wobble), fading over the last
-// part of the emission.
+// Two pops of paper pieces from a cannon on the finish arch: thrown up and forward
+// (+z, down the road) over the places beyond it. Drag soon takes their speed, and
+// they flutter down slowly, swaying and flipping (the size wobble), fading over the
+// last part of the emission.
 void Confetti(vec3 o, float s, float t, float duration, DrawLists& out) {
   static const vec3 colours[] = {vec3(1, 0.25f, 0.3f), vec3(0.25f, 0.8f, 0.4f), vec3(0.3f, 0.5f, 1),
                                  vec3(1, 0.85f, 0.25f), vec3(0.85f, 0.4f, 1), vec3(1, 0.55f, 0.15f)};
   const float life = duration > 0 ? duration : 3.0f;
-  constexpr float kDrag = 2.2f;      // 1 / seconds
-  constexpr float kFall = 0.9f;      // world units a second once drag has won
+  constexpr float kDrag = 2.2f;       // 1 / seconds
+  constexpr float kFall = 0.6f;       // units a second (times the scale) once drag has won
   constexpr float kSecondPop = 0.3f;  // seconds
   const float fade = 1 - SmoothStep((t - (life - 0.8f)) / 0.8f);
   if (fade <= 0) return;
@@ -108,8 +109,9 @@ void Confetti(vec3 o, float s, float t, float duration, DrawLists& out) {
     const float age = t - (i % 2 ? kSecondPop : 0.0f);
     if (age < 0) continue;
     vec3 d = HashDirection(i, 13);
-    d.y = std::fabs(d.y) * 1.3f + 0.7f;
-    const float speed = 3.0f + 3.0f * Hash(i, 14);
+    // Mostly forward, fanned across the road, a little up.
+    d = vec3(d.x * 1.1f, std::fabs(d.y) * 0.6f + 0.3f, 2.8f + 1.6f * Hash(i, 16));
+    const float speed = 2.2f + 1.2f * Hash(i, 14);
     const float slowed = (1 - std::exp(-kDrag * age)) / kDrag;
     const float phase = Hash(i, 15) * kTau;
     vec3 p = d * (speed * slowed);
