@@ -42,5 +42,9 @@ shot 15-knock-out.png --scene 7 --at 4.58 --input "$empty"
 shot 16-win-hearts-counted.png --scene 4 --at 29.9 --autoplay
 shot 17-level-banner.png --scene 4 --at 29.95 --autoplay --input "$next"
 shot 18-landscape-hint.png --size 844x390 --scene 1 --at 4.6
+# Livelier children: two a spawner adds cheer as they join; the finish's confetti over
+# the children jumping for their gifts.
+shot 19-child-joins-cheering.png --scene 4 --at 6.3 --autoplay
+shot 20-finale-confetti.png --scene 4 --at 27.6 --autoplay
 rm -f "$next"
 rm -f "$empty"

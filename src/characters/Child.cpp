@@ -2,7 +2,11 @@
 // obstacle knock-out and the run to the final place.
 #include "characters/Child.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "crowd/Crowd.h"
+#include "flow/ReducedMotion.h"
 #include "flow/Sounds.h"
 #include "flow/Utils.h"
 #include "flow/Vibrations.h"
@@ -18,6 +22,9 @@
 using engine::Vector3;
 
 namespace {
+
+constexpr float kCheerSeconds = 0.7f;
+constexpr float kCheerHop = 0.3f;  // model units
 
 // States of the child's animator, by index into the controller's state list.
 enum ChildState {
@@ -122,6 +129,29 @@ void Child::Update() {
   if (!animator) return;
   animator->SetFloat(MotionTimeFirstFloorFloat, Utils::Utils::MotionTimeForChildFirstFloor());
   animator->SetFloat(MotionTimeSecondFloorFloat, Utils::Utils::MotionTimeForChildSecondFloor());
+  if (_cheerAge >= 0) UpdateCheer();
+}
+
+void Child::Cheer() {
+  _cheerTime = ReducedMotion::PopSeconds(kCheerSeconds);
+  _cheerHop = ReducedMotion::IsOn() ? 0.0f : kCheerHop;
+  _cheerAge = 0;
+  engine::Emit("cheer", {{"seconds", std::round(static_cast<double>(_cheerTime) * 1000.0) / 1000.0},
+                         {"hop", _cheerHop > 0}});
+}
+
+void Child::UpdateCheer() {
+  // On the game's clock, so a paused game holds the cheer where it is.
+  _cheerAge += engine::Eng().time.deltaTime;
+  const float k = _cheerTime > 0 ? _cheerAge / _cheerTime : 1.0f;
+  if (k >= 1) {
+    _cheerAge = -1;
+    animator->SetFloat(CheerFloat, 0);
+    return;
+  }
+  // Above 0 from the first frame on: 0 means no cheer to the renderer.
+  animator->SetFloat(CheerFloat, std::max(k, 1e-4f));
+  animator->SetFloat(CheerHopFloat, _cheerHop);
 }
 
 void Child::SetTrigger(int id) {

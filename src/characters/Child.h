@@ -33,6 +33,10 @@ class Child : public engine::Component {
   static inline const int FinalIdleTrigger = engine::Animator::StringToHash("FinalIdle");
   static inline const int TakeGiftTrigger = engine::Animator::StringToHash("TakeGift");
   static inline const int SadTrigger = engine::Animator::StringToHash("Sad");
+  // Presentation only, read by the renderer and by no transition: a cheer's progress
+  // in (0, 1] (0: not cheering) and the height of its hop, in model units.
+  static inline const int CheerFloat = engine::Animator::StringToHash("Cheer");
+  static inline const int CheerHopFloat = engine::Animator::StringToHash("CheerHop");
 
   // The state machine every child animator runs (states, transitions, clock-timed runs).
   static const engine::AnimatorController& AnimatorSetup();
@@ -76,6 +80,9 @@ class Child : public engine::Component {
   void CatchGift();
   void GetGiftFromSanta(Gift* gift);
   void ShowSadSmile();
+  // The child has just joined the crowd: arms up and a hop, shorter and on the spot
+  // with gentle motion. Changes nothing the game computes.
+  void Cheer();
 
   void Awake() override;
   void Update() override;
@@ -86,4 +93,9 @@ class Child : public engine::Component {
   // The body shared by the three floor jumps; `trigger` tells the animator which.
   void JumpBetweenFloors(int trigger);
   void SetTrigger(int id);
+  void UpdateCheer();
+
+  float _cheerAge = -1;  // seconds into the cheer, game time; < 0: none
+  float _cheerTime = 0;
+  float _cheerHop = 0;
 };

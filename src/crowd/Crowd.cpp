@@ -123,6 +123,7 @@ bool Crowd::AddChild(::Child* child, bool fromSpawner) {
   if (fromSpawner) {
     engine::Emit("child-joined", {{"count", ChildCount()}, {"spawner", true}});
     engine::Eng().audio().Play(Sounds::Join);
+    child->Cheer();
   } else {
     engine::Emit("child-joined", {{"count", ChildCount()}});
   }
@@ -350,7 +351,12 @@ void Crowd::FinalAnimation(::Final* final) {
     }
     ++place;
   }
-  engine::tw::DelayedCall(delayToStartThrow, [this] { GiveGiftsToChildren(); }, true)
+  engine::tw::DelayedCall(delayToStartThrow,
+                          [this, final] {
+                            GiveGiftsToChildren();
+                            final->Celebrate();
+                          },
+                          true)
       .SetLink(&gameObject());
 }
 

@@ -11,6 +11,7 @@
 #include "flow/GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectPath.h"
+#include "platform/core/Particles.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/Registry.h"
 
@@ -122,7 +123,8 @@ void RegisterCrowdTypes(engine::Registry& r) {
   r.Register<Final>("Final", [](engine::TypeBuilder<Final>& b) {
     b.Field("finalFormation", &Final::finalFormation)
         .Field("finalCollider", &Final::finalCollider)
-        .Field("finalPointMoveTo", &Final::finalPointMoveTo);
+        .Field("finalPointMoveTo", &Final::finalPointMoveTo)
+        .Field("confetti", &Final::confetti);
     b.Check([](Final& f) -> std::string {
       if (!f.finalFormation) return "finalFormation: missing reference";
       if (!f.finalCollider) return "finalCollider: missing reference";

@@ -10,6 +10,7 @@ class ChildPoint;
 class CrowdFormation;
 namespace engine {
 class Collider;
+class ParticleEffect;
 }
 
 class Final : public engine::Component {
@@ -17,10 +18,15 @@ class Final : public engine::Component {
   CrowdFormation* finalFormation = nullptr;
   engine::Collider* finalCollider = nullptr;   // switched off at the first contact
   engine::Transform* finalPointMoveTo = nullptr;
+  // Optional: bursts over the final places as the gifts fly.
+  engine::ParticleEffect* confetti = nullptr;
 
   void Start() override;
   // Disables the finish trigger, so the finish reacts once.
   void CrowdHitFinal();
+  // The gifts are on their way: confetti, unless the player asked for gentle motion.
+  // Picture only; nothing the game computes reads it.
+  void Celebrate();
 
   // Places only: never given a child, they stay empty.
   const std::vector<ChildPoint*>& FinalPositions() const { return *_finalPositions; }

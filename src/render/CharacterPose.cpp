@@ -7,10 +7,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Animator.h"
+
 namespace render {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
+// Model units the feet leave the ground when a child jumps for its gift.
+constexpr float kCatchJumpHeight = 0.38f;
 
 bool Has(const std::string& lower, const char* word) { return lower.find(word) != std::string::npos; }
 
@@ -21,15 +25,21 @@ float SmoothStep(float t) {
   return t * t * (3 - 2 * t);
 }
 
-void RunCycle(CharacterPose& p, float t, float stride, float armSwing) {
-  float s = std::sin(kTau * t);
+// `strides` stride cycles per unit of `t`: left leg forward, then the right, the arms
+// against the legs. The body bobs at each step and sways a little over the leg that
+// carries it.
+void RunCycle(CharacterPose& p, float t, float stride, float armSwing,
+              int strides = kStridesPerClockCycle) {
+  const float phase = kTau * static_cast<float>(strides) * t;
+  const float s = std::sin(phase);
   p.legL = stride * s;
   p.legR = -stride * s;
   p.armL = -armSwing * s;
   p.armR = armSwing * s;
   p.lean = 10;
-  // Two steps a cycle, each lifting the body at mid-stride.
-  p.bob = 0.06f * std::fabs(std::cos(kTau * t));
+  // Two steps a stride, each lifting the body at mid-stride.
+  p.bob = 0.07f * std::fabs(std::cos(phase));
+  p.bodyRoll = 3 * s;
 }
 
 // Santa's arms reach sideways and a little forward as a hand layer's weight rises.
@@ -83,16 +93,18 @@ CharacterPose PoseFor(CharacterKind kind, PoseKind pose, float t, float leftHand
       }
       break;
     case PoseKind::Run:
-      RunCycle(p, t, 40, 45);
+      RunCycle(p, t, 50, 60);
       break;
     case PoseKind::RunCarrying:
-      RunCycle(p, t, 32, 0);
-      p.armL = p.armR = 170 + 6 * std::sin(kTau * t);
+      RunCycle(p, t, 42, 0);
+      // Arms up under Santa, pumping a little with each step.
+      p.armL = p.armR = 170 + 6 * std::sin(kTau * static_cast<float>(kStridesPerClockCycle) * t);
       p.spreadL = p.spreadR = 18;
       p.lean = 4;
       break;
     case PoseKind::FinalRun:
-      RunCycle(p, t, 50, 60);
+      // Timed by its own state, not a motion clock, and short: one stride a cycle.
+      RunCycle(p, t, 55, 70, 1);
       p.lean = 16;
       break;
     case PoseKind::Jump: {
@@ -124,11 +136,16 @@ CharacterPose PoseFor(CharacterKind kind, PoseKind pose, float t, float leftHand
       p.spreadL = 30;
       break;
     case PoseKind::Catch: {
+      // A jump for the gift: up and down in the first 80% of the state, arms reaching
+      // over the head, knees drawn back while in the air.
       float f = SmoothStep(once * 1.5f);
-      p.armL = p.armR = 40 + 120 * f;
-      p.spreadL = p.spreadR = 15;
+      float air = std::sin(3.14159265f * Clamp01(once / 0.8f));
+      p.armL = p.armR = 40 + 125 * f;
+      p.spreadL = p.spreadR = 15 + 10 * air;
       p.headTilt = -15 * f;
-      p.bob = 0.05f * std::sin(3.14159265f * once);
+      p.bob = kCatchJumpHeight * air;
+      p.legL = p.legR = -28 * air;
+      p.lean = -6 * air;
       break;
     }
     case PoseKind::Hold:
@@ -191,6 +208,34 @@ CharacterPose PoseFor(CharacterKind kind, PoseKind pose, float t, float leftHand
   }
   if (kind == CharacterKind::Santa && pose != PoseKind::Fall) Reach(p, leftHand, rightHand);
   return p;
+}
+
+CharacterPose WithCheer(const CharacterPose& pose, float progress, float hop) {
+  if (!(progress >= 0 && progress <= 1)) return pose;
+  CharacterPose p = pose;
+  // Arms fly up at once, stay up waving, and come down over the last quarter.
+  const float up = SmoothStep(progress / 0.2f) * (1 - SmoothStep((progress - 0.75f) / 0.25f));
+  const float wave = 12 * std::sin(2 * kTau * progress) * up;
+  p.armL = Lerp(p.armL, 165, up) + wave;
+  p.armR = Lerp(p.armR, 165, up) - wave;
+  p.spreadL = Lerp(p.spreadL, 35, up);
+  p.spreadR = Lerp(p.spreadR, 35, up);
+  p.headTilt = Lerp(p.headTilt, -12, up);
+  if (hop > 0) {
+    // One hop in the middle of the cheer, knees drawn back while in the air.
+    const float air = std::sin(3.14159265f * Clamp01((progress - 0.1f) / 0.6f));
+    p.bob += hop * air;
+    p.legL = Lerp(p.legL, -20, air);
+    p.legR = Lerp(p.legR, -20, air);
+  }
+  return p;
+}
+
+CharacterPose WithCheer(const CharacterPose& pose, const engine::Animator& animator) {
+  static const int cheer = engine::Animator::StringToHash("Cheer");
+  static const int hop = engine::Animator::StringToHash("CheerHop");
+  const float progress = animator.GetFloat(cheer);
+  return progress > 0 ? WithCheer(pose, progress, animator.GetFloat(hop)) : pose;
 }
 
 CharacterPose Blend(const CharacterPose& a, const CharacterPose& b, float t) {

@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+namespace engine {
+class Animator;
+}
+
 namespace render {
 
 struct CharacterPose {
@@ -33,6 +37,17 @@ PoseKind PoseKindFor(CharacterKind kind, std::string_view stateName);
 // Santa's stun and fall come as PoseKind::Stunned / Fall from his own state word.
 CharacterPose PoseFor(CharacterKind kind, PoseKind pose, float normalizedTime,
                       float leftHandWeight, float rightHandWeight);
+
+// Strides of a run cycle per unit of its motion clock. A whole number, so the pose is
+// the same on both sides of the clock's wrap and every runner of a floor stays in step.
+constexpr int kStridesPerClockCycle = 2;
+
+// A cheer laid over whatever the body is doing: both arms thrown up and, when `hop`
+// (model units) is above 0, a little jump. `progress` runs over [0, 1]; outside it the
+// pose is returned unchanged.
+CharacterPose WithCheer(const CharacterPose& pose, float progress, float hop);
+// The same from a child animator's "Cheer" (progress, 0 when none) and "CheerHop".
+CharacterPose WithCheer(const CharacterPose& pose, const engine::Animator& animator);
 
 // Linear blend between two poses, `t` in [0, 1].
 CharacterPose Blend(const CharacterPose& a, const CharacterPose& b, float t);

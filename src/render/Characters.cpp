@@ -17,14 +17,16 @@ struct ChildSkin {
   int hairStyle;  // 0 short, 1 bunches, 2 long, 3 bobble hat
 };
 
-// Skins mix independent palettes so neighbouring variants differ in every part.
+// Skins mix independent palettes so neighbouring variants differ in every part. The
+// template's six skins each get their own hair colour and top, picked to stay apart at
+// a glance on a phone: light against dark, warm against cold.
 ChildSkin SkinFor(int variant) {
   static const std::array<vec3, 5> skins = {vec3(1.0f, 0.82f, 0.68f), vec3(0.87f, 0.64f, 0.47f),
                                             vec3(0.62f, 0.42f, 0.28f), vec3(0.98f, 0.76f, 0.6f),
                                             vec3(0.45f, 0.3f, 0.2f)};
-  static const std::array<vec3, 5> hairs = {vec3(0.35f, 0.2f, 0.1f), vec3(0.95f, 0.8f, 0.35f),
-                                            vec3(0.1f, 0.08f, 0.07f), vec3(0.8f, 0.35f, 0.12f),
-                                            vec3(0.55f, 0.35f, 0.2f)};
+  static const std::array<vec3, 6> hairs = {vec3(0.3f, 0.16f, 0.07f), vec3(0.98f, 0.8f, 0.28f),
+                                            vec3(0.55f, 0.16f, 0.1f), vec3(0.9f, 0.4f, 0.1f),
+                                            vec3(0.07f, 0.06f, 0.06f), vec3(0.94f, 0.92f, 0.8f)};
   static const std::array<vec3, 7> tops = {vec3(0.2f, 0.5f, 0.95f), vec3(0.15f, 0.7f, 0.35f),
                                            vec3(0.98f, 0.6f, 0.1f), vec3(0.75f, 0.3f, 0.85f),
                                            vec3(0.1f, 0.75f, 0.8f), vec3(0.95f, 0.35f, 0.55f),
@@ -34,7 +36,7 @@ ChildSkin SkinFor(int variant) {
   unsigned v = static_cast<unsigned>(variant < 0 ? -variant : variant);
   ChildSkin s;
   s.skin = skins[v % skins.size()];
-  s.hair = hairs[(v / 2 + v) % hairs.size()];
+  s.hair = hairs[v % hairs.size()];
   s.top = tops[(v * 3) % tops.size()];
   s.trousers = trousers[(v / 3 + v) % trousers.size()];
   s.hat = tops[(v * 3 + 2) % tops.size()];
@@ -48,6 +50,11 @@ Parts Limb(const Parts& body, vec3 pivot, float forward, float outward, bool lef
 }
 
 }  // namespace
+
+ChildLook ChildLookFor(int variant) {
+  const ChildSkin s = SkinFor(variant);
+  return {s.hairStyle == 3 ? s.hat : s.hair, s.top};
+}
 
 void BuildChild(const CharacterPose& p, int variant, vec3 colour, const glm::mat4& world,
                 DrawLists& out, bool detail) {

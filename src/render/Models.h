@@ -34,6 +34,13 @@ bool BuildProp(std::string_view mesh, int variant, glm::vec3 colour, const glm::
 void BuildChild(const CharacterPose& pose, int variant, glm::vec3 colour, const glm::mat4& world,
                 DrawLists& out, bool detail = true);
 
+// What tells one child variant from another at a glance: the colour on top of its
+// head (its hair, or its hat for a variant in a bobble hat) and its top.
+struct ChildLook {
+  glm::vec3 head, top;
+};
+ChildLook ChildLookFor(int variant);
+
 // Santa about 1.8 units tall with coat, beard and hat (the bag is its own model).
 void BuildSanta(const CharacterPose& pose, glm::vec3 colour, const glm::mat4& world,
                 DrawLists& out, bool detail = true);

@@ -3,6 +3,7 @@
 // name sparkles in the effect's colour.
 #include "render/ParticleFx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,11 @@ float Hash(int i, int salt) {
 vec3 HashDirection(int i, int salt) {
   float z = Hash(i, salt) * 2 - 1, a = Hash(i, salt + 1) * kTau, r = std::sqrt(1 - z * z);
   return {r * std::cos(a), z, r * std::sin(a)};
+}
+
+float SmoothStep(float t) {
+  t = std::min(1.0f, std::max(0.0f, t));
+  return t * t * (3 - 2 * t);
 }
 
 bool IsWhite(vec3 c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; }
@@ -86,15 +92,35 @@ void Sparkle(vec3 o, float s, float t, vec3 colour, DrawLists& out) {
   }
 }
 
-void Confetti(vec3 o, float s, float t, DrawLists& out) {
-  static const vec3 colours[] = {vec3(1, 0.3f, 0.3f), vec3(0.3f, 0.8f, 0.4f), vec3(0.3f, 0.5f, 1),
-                                 vec3(1, 0.85f, 0.3f), vec3(0.9f, 0.4f, 1)};
-  for (int i = 0; i < 30; ++i) {
+// Two pops of paper pieces from a cannon on the finish arch: thrown up and forward
+// (+z, down the road) over the places beyond it. Drag soon takes their speed, and
+// they flutter down slowly, swaying and flipping (the size wobble), fading over the
+// last part of the emission.
+void Confetti(vec3 o, float s, float t, float duration, DrawLists& out) {
+  static const vec3 colours[] = {vec3(1, 0.25f, 0.3f), vec3(0.25f, 0.8f, 0.4f), vec3(0.3f, 0.5f, 1),
+                                 vec3(1, 0.85f, 0.25f), vec3(0.85f, 0.4f, 1), vec3(1, 0.55f, 0.15f)};
+  const float life = duration > 0 ? duration : 3.0f;
+  constexpr float kDrag = 2.2f;       // 1 / seconds
+  constexpr float kFall = 0.6f;       // units a second (times the scale) once drag has won
+  constexpr float kSecondPop = 0.3f;  // seconds
+  const float fade = 1 - SmoothStep((t - (life - 0.8f)) / 0.8f);
+  if (fade <= 0) return;
+  for (int i = 0; i < 64; ++i) {
+    const float age = t - (i % 2 ? kSecondPop : 0.0f);
+    if (age < 0) continue;
     vec3 d = HashDirection(i, 13);
-    d.y = std::fabs(d.y) + 0.5f;
-    float spread = 2.5f * (1 - std::exp(-2.5f * t));
-    vec3 p = o + (vec3(d.x, d.y * 1.6f, d.z) * spread + vec3(0, -0.8f * t * t, 0)) * s;
-    out.AddBillboard(p, 0.1f * s, vec4(colours[i % 5], 1), Sprite::Spark, t * 6 + i);
+    // Mostly forward, fanned across the road, a little up.
+    d = vec3(d.x * 1.1f, std::fabs(d.y) * 0.6f + 0.3f, 2.8f + 1.6f * Hash(i, 16));
+    const float speed = 2.2f + 1.2f * Hash(i, 14);
+    const float slowed = (1 - std::exp(-kDrag * age)) / kDrag;
+    const float phase = Hash(i, 15) * kTau;
+    vec3 p = d * (speed * slowed);
+    p.y -= kFall * (age - slowed);
+    p.x += 0.25f * std::sin(3.0f * age + phase);
+    p.z += 0.2f * std::cos(2.5f * age + phase);
+    const float flip = 0.55f + 0.45f * std::fabs(std::cos(5.0f * age + phase));
+    out.AddBillboard(o + p * s, 0.11f * s * flip, vec4(colours[i % 6], fade), Sprite::Spark,
+                     age * 4 + phase);
   }
 }
 
@@ -116,7 +142,8 @@ void EmitEffect(const engine::ParticleEffect& fx, vec3 origin, float scale, Draw
   else if (Has(e, "explo") || Has(e, "burst") || Has(e, "bomb"))
     Explosion(origin, scale, fx.loop && fx.duration > 0 ? std::fmod(t, fx.duration) : t,
               fx.duration, out);
-  else if (Has(e, "confetti")) Confetti(origin, scale, fx.loop ? std::fmod(t, 2.0f) : t, out);
+  else if (Has(e, "confetti"))
+    Confetti(origin, scale, fx.loop && fx.duration > 0 ? std::fmod(t, fx.duration) : t, fx.duration, out);
   else if (Has(e, "heart")) Hearts(origin, scale, t, out);
   else Sparkle(origin, scale, t, IsWhite(colour) ? vec3(1.0f, 0.85f, 0.35f) : colour, out);
 }

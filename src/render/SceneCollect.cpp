@@ -103,6 +103,7 @@ CharacterPose SceneCollector::PoseOf(const engine::Model& m, CharacterKind kind)
     }
   }
   CharacterPose target = PoseFor(kind, pose, t, left, right);
+  if (a && kind == CharacterKind::Child) target = WithCheer(target, *a);
   if (fresh) {
     track.kind = pose;
     track.shown = target;

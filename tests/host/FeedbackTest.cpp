@@ -83,7 +83,7 @@ json Simulate(const SimRun& r) {
   return code == 0 ? json::parse(out.str()) : json();
 }
 
-const std::set<std::string> kPresentation = {"popup", "shake", "flash", "banner", "wobble"};
+const std::set<std::string> kPresentation = {"popup", "shake", "flash", "banner", "wobble", "cheer", "confetti"};
 
 // The run as the game computed it: events without the presentation ones, and the
 // world's digest and crowd.

@@ -1035,3 +1035,78 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
     }
   });
 });
+
+describe('the web build with the debug button and gentle motion', () => {
+  let server, browser;
+  const log = [];
+  const step = (name, fn) => stepsSharingState(log)(name, fn);
+  const RATIO = 2;
+
+  before(async () => {
+    server = await startServer(buildDir, 0);
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+
+  const open = async (query, options = {}) => {
+    const context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true,
+      serviceWorkers: 'block', ...options });
+    const page = await context.newPage();
+    keepConsole(page, log);
+    await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
+    await waitReady(page);
+    await tapToStart(page);
+    await waitFrames(page, 10);
+    return { context, page };
+  };
+
+  // The centre of a widget's box (drawing pixels from the canvas's bottom-left) in CSS
+  // pixels of the page.
+  const centreOf = (page, name) => page.evaluate((name) => {
+    const r = window.parade.uiRects()[name];
+    const c = document.getElementById('canvas');
+    if (!r || !c) return null;
+    const box = c.getBoundingClientRect();
+    const kx = box.width / c.width, ky = box.height / c.height;
+    return { x: box.left + (r[0] + r[2] / 2) * kx, y: box.top + (c.height - (r[1] + r[3] / 2)) * ky };
+  }, name);
+
+  step('shows the debug button with ?debug=1 only', async () => {
+    for (const [query, shown] of [['?seed=3', false], ['?seed=3&debug=1', true]]) {
+      const { context, page } = await open(query);
+      try {
+        const rects = await hook(page, () => window.parade.uiRects());
+        assert.equal('fingerTrackingButton' in rects, shown, `${query}: ${JSON.stringify(Object.keys(rects))}`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
+  // Nothing stored: the page's prefers-reduced-motion decides. The pause screen's
+  // switch flips what is in force and stores it, so the stored value after one press
+  // tells what the game started with.
+  step('starts with gentle motion on when the system asks for reduced motion', async () => {
+    for (const [reducedMotion, startsOn] of [['reduce', true], ['no-preference', false]]) {
+      const { context, page } = await open('?seed=3', { reducedMotion });
+      try {
+        assert.equal(await hook(page, () => window.parade.settings.ReducedMotion), undefined, 'a fresh page stored a choice');
+        await page.keyboard.press('KeyP');
+        await waitFrames(page, 5);
+        const at = await centreOf(page, 'reducedMotionButton');
+        assert.ok(at, `${reducedMotion}: no gentle-motion switch on the pause screen`);
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.down();
+        await waitFrames(page, 2);
+        await page.mouse.up();
+        await page.waitForFunction(() => window.parade.settings.ReducedMotion !== undefined, null, { timeout: FRAMES_MS });
+        assert.equal(await hook(page, () => window.parade.settings.ReducedMotion), startsOn ? 0 : 1, reducedMotion);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+});
