@@ -127,7 +127,7 @@ void BM_LargestLevelFrame(benchmark::State& state) {
     }
     app::Bot bot;
     std::vector<double> ms, logicMs, drawMs, finishMs, buildMs, renderCpuMs;
-    int rebuilds = 0, staticInstances = 0;
+    int rebuilds = 0, staticInstances = 0, walks = 0;
     ms.reserve(kMeasuredFrames);
     long drawCalls = 0;
     int maxDrawCalls = 0;
@@ -155,6 +155,7 @@ void BM_LargestLevelFrame(benchmark::State& state) {
       buildMs.push_back(gl.renderer.stats().buildMs);
       renderCpuMs.push_back(cpu1 - cpu0);
       rebuilds += gl.renderer.stats().staticRebuilt ? 1 : 0;
+      walks += gl.renderer.stats().sceneWalked ? 1 : 0;
       staticInstances = std::max(staticInstances, gl.renderer.stats().staticInstances);
       drawCalls += gl.renderer.stats().drawCalls;
       maxDrawCalls = std::max(maxDrawCalls, gl.renderer.stats().drawCalls);
@@ -176,6 +177,8 @@ void BM_LargestLevelFrame(benchmark::State& state) {
     // Rebuilds of the static scenery while measured (the level's own comes before).
     state.counters["static_rebuilds"] = rebuilds;
     state.counters["max_static_instances"] = staticInstances;
+    // Frames (of those measured) whose structure changed, so the scene was walked again.
+    state.counters["scene_walks"] = walks;
     state.counters["instances"] = gl.renderer.stats().instances;
     state.counters["triangles"] = gl.renderer.stats().triangles;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / static_cast<double>(ms.size());

@@ -541,6 +541,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   const uint64_t staticBefore = collector.scenery().generation();
   collector.Collect(eng, sv, lists, widgets, labels);
   stats.staticRebuilt = collector.scenery().generation() != staticBefore;
+  stats.sceneWalked = collector.walked();
   EmitSnow(eye, forward, eng.time.unscaledTime, lists);
   for (auto& inst : lists.prims) {
     auto depth = [&](const Instance& a) {

@@ -29,6 +29,7 @@ struct FrameStats {
   // here), GL calls not counted.
   double buildMs = 0;
   bool staticRebuilt = false;  // the static scenery was rebuilt for this frame
+  bool sceneWalked = false;    // the scene graph was walked again (its structure changed)
 };
 
 class Renderer {
