@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -133,9 +135,20 @@ double ProcessorMs() {
 #endif
 }
 
+// A linked program and its uniforms' locations, asked of GL once each: in a browser
+// every lookup converts the name and searches the program's table, a couple of dozen
+// times a frame. The callers name uniforms by string literals, so the literal's
+// address is the key (a literal that is not merged only adds an entry).
 struct Program {
   GLuint id = 0;
-  GLint Loc(const char* name) const { return gl::GetUniformLocation(id, name); }
+  GLint Loc(const char* name) const {
+    for (const auto& [key, loc] : locations)
+      if (key == name) return loc;
+    const GLint loc = gl::GetUniformLocation(id, name);
+    locations.emplace_back(name, loc);
+    return loc;
+  }
+  mutable std::vector<std::pair<const char*, GLint>> locations;
 };
 
 }  // namespace
