@@ -335,6 +335,7 @@ void Renderer::Impl::DrawBatch(const UiBatch& batch, const glm::mat4& matrix) {
   gl::Uniform1i(ui.Loc("uAtlas"), 0);
   gl::BindVertexArray(uiVao);
   Upload(uiVbo, uiCap, batch.vertices().data(), batch.vertices().size() * sizeof(UiVertex));
+  stats.streamedBytes += batch.vertices().size() * sizeof(UiVertex);
   gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices().size()));
   ++stats.drawCalls;
   stats.uiQuads += batch.quads();
@@ -387,6 +388,7 @@ void Renderer::Impl::DrawModels() {
   gl::VertexAttrib4f(4, 0, 0, 0, 0);
   gl::VertexAttrib4f(6, 0, 0, 0, 0);
   Upload(bakedVbo, bakedVboCap, bakedVertices.data(), bakedVertices.size() * sizeof(float));
+  stats.streamedBytes += bakedVertices.size() * sizeof(float);
   for (const ModelDraw& d : modelDraws) {
     const PrimitiveMesh& mesh = MeshOf(d.mesh);
     // The attribute pointers move to this call's vertices, so the shared indices of
@@ -635,6 +637,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     gl::UniformMatrix4fv(shadow.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     gl::BindVertexArray(shadowVao);
     Upload(shadowInst, shadowCap, lists.shadows.data(), lists.shadows.size() * sizeof(Shadow));
+    stats.streamedBytes += lists.shadows.size() * sizeof(Shadow);
     gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(lists.shadows.size()));
     ++stats.drawCalls;
   }
@@ -663,6 +666,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     gl::BindVertexArray(particleVao);
     Upload(particleInst, particleCap, lists.particles.data(),
            lists.particles.size() * sizeof(Billboard));
+    stats.streamedBytes += lists.particles.size() * sizeof(Billboard);
     gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(lists.particles.size()));
     ++stats.drawCalls;
     stats.billboards = static_cast<int>(lists.particles.size());
