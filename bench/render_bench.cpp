@@ -126,8 +126,8 @@ void BM_LargestLevelFrame(benchmark::State& state) {
       eng = preview.get();
     }
     app::Bot bot;
-    std::vector<double> ms, logicMs, drawMs, finishMs, buildMs, renderCpuMs;
-    int rebuilds = 0, staticInstances = 0;
+    std::vector<double> ms, logicMs, drawMs, finishMs, buildMs, renderCpuMs, streamedKb;
+    int rebuilds = 0, staticInstances = 0, walks = 0;
     ms.reserve(kMeasuredFrames);
     long drawCalls = 0;
     int maxDrawCalls = 0;
@@ -154,7 +154,9 @@ void BM_LargestLevelFrame(benchmark::State& state) {
       finishMs.push_back(Ms(t1 - tDraw).count());
       buildMs.push_back(gl.renderer.stats().buildMs);
       renderCpuMs.push_back(cpu1 - cpu0);
+      streamedKb.push_back(static_cast<double>(gl.renderer.stats().streamedBytes) / 1024.0);
       rebuilds += gl.renderer.stats().staticRebuilt ? 1 : 0;
+      walks += gl.renderer.stats().sceneWalked ? 1 : 0;
       staticInstances = std::max(staticInstances, gl.renderer.stats().staticInstances);
       drawCalls += gl.renderer.stats().drawCalls;
       maxDrawCalls = std::max(maxDrawCalls, gl.renderer.stats().drawCalls);
@@ -173,9 +175,14 @@ void BM_LargestLevelFrame(benchmark::State& state) {
     state.counters["build_p99_ms"] = Percentile(buildMs, 0.99);
     state.counters["render_cpu_p50_ms"] = Percentile(renderCpuMs, 0.5);
     state.counters["render_cpu_p99_ms"] = Percentile(renderCpuMs, 0.99);
+    // Bytes uploaded for the median frame alone (the static buffers not counted).
+    state.counters["streamed_kb_p50"] = Percentile(streamedKb, 0.5);
     // Rebuilds of the static scenery while measured (the level's own comes before).
     state.counters["static_rebuilds"] = rebuilds;
     state.counters["max_static_instances"] = staticInstances;
+    // Frames (of those measured) whose structure changed, so the scene was walked again.
+    state.counters["scene_walks"] = walks;
+    state.counters["measured_frames"] = static_cast<double>(ms.size());
     state.counters["instances"] = gl.renderer.stats().instances;
     state.counters["triangles"] = gl.renderer.stats().triangles;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / static_cast<double>(ms.size());

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -104,14 +106,6 @@ void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-// Streams `bytes` of indices into `buffer`, bound to the vertex array bound now.
-void UploadIndices(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-}
-
 // One baked vertex: world position and colour.
 constexpr int kBakedFloats = 7;
 
@@ -141,9 +135,20 @@ double ProcessorMs() {
 #endif
 }
 
+// A linked program and its uniforms' locations, asked of GL once each: in a browser
+// every lookup converts the name and searches the program's table, a couple of dozen
+// times a frame. The callers name uniforms by string literals, so the literal's
+// address is the key (a literal that is not merged only adds an entry).
 struct Program {
   GLuint id = 0;
-  GLint Loc(const char* name) const { return gl::GetUniformLocation(id, name); }
+  GLint Loc(const char* name) const {
+    for (const auto& [key, loc] : locations)
+      if (key == name) return loc;
+    const GLint loc = gl::GetUniformLocation(id, name);
+    locations.emplace_back(name, loc);
+    return loc;
+  }
+  mutable std::vector<std::pair<const char*, GLint>> locations;
 };
 
 }  // namespace
@@ -156,13 +161,29 @@ struct Renderer::Impl {
   PrimitiveMesh primMesh[kPrimCount];
   // Far spheres: their own coarser mesh, drawn in one more call.
   PrimitiveMesh farMesh;
-  GLuint bakedVao = 0, bakedVbo = 0, bakedIbo = 0;
-  size_t bakedVboCap = 0, bakedIboCap = 0;
+  GLuint bakedVao = 0, bakedVbo = 0;
+  size_t bakedVboCap = 0;
+  // The indices of n copies of one mesh are the same every frame (copy k's vertices
+  // follow copy k-1's), so each mesh keeps a buffer of them for as many copies as a
+  // frame has needed, and only the vertices are streamed.
+  struct CopyIndices {
+    GLuint buffer = 0;
+    size_t copies = 0;
+  };
+  CopyIndices copyIndices[kPrimCount + 1];  // the primitives, then the far sphere
+  // One call of the frame's models: `count` instances from `first`, of the mesh at
+  // `mesh` in primMesh (kPrimCount: farMesh), their vertices at `firstVertex`.
+  struct ModelDraw {
+    int mesh = 0;
+    const Instance* first = nullptr;
+    size_t count = 0, firstVertex = 0;
+  };
+  std::vector<ModelDraw> modelDraws;
   // The static scenery's buffers, uploaded when the collector rebuilds them.
   GLuint staticVao = 0, staticVbo = 0, staticIbo = 0;
   uint64_t staticGeneration = 0;
   std::vector<float> bakedVertices;
-  std::vector<uint32_t> bakedIndices;
+  std::vector<uint32_t> copyPattern;
   GLuint quadMesh = 0;
   GLuint shadowVao = 0, shadowInst = 0, particleVao = 0, particleInst = 0;
   size_t shadowCap = 0, particleCap = 0;
@@ -191,7 +212,9 @@ struct Renderer::Impl {
   bool EnsureSceneTarget(int width, int height);
   void PresentScene(int width, int height, int sceneW, int sceneH);
   void DrawBatch(const UiBatch& batch, const glm::mat4& matrix);
-  void DrawModels(const PrimitiveMesh& mesh, const Instance* first, size_t count);
+  const PrimitiveMesh& MeshOf(int mesh) const { return mesh < kPrimCount ? primMesh[mesh] : farMesh; }
+  void DrawModels();
+  void EnsureCopyIndices(int mesh, size_t copies);
   void DrawStaticScenery();
 };
 
@@ -204,8 +227,10 @@ Renderer::Impl::~Impl() {
   if (sceneDepth) gl::DeleteRenderbuffers(1, &sceneDepth);
   GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao, bakedVao, staticVao};
   gl::DeleteVertexArrays(6, vaos);
-  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo, bakedVbo, bakedIbo, staticVbo, staticIbo};
-  gl::DeleteBuffers(8, bufs);
+  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo, bakedVbo, staticVbo, staticIbo};
+  gl::DeleteBuffers(7, bufs);
+  for (CopyIndices& c : copyIndices)
+    if (c.buffer) gl::DeleteBuffers(1, &c.buffer);
   if (atlas) gl::DeleteTextures(1, &atlas);
 }
 
@@ -230,7 +255,6 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
   // per draw); the baked vertex carries the world position at 0 and the colour at 5.
   gl::GenVertexArrays(1, &bakedVao);
   gl::GenBuffers(1, &bakedVbo);
-  gl::GenBuffers(1, &bakedIbo);
   gl::BindVertexArray(bakedVao);
   gl::BindBuffer(GL_ARRAY_BUFFER, bakedVbo);
   bakedVboCap = 4096 * kBakedFloats * sizeof(float);
@@ -239,9 +263,7 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
   Attrib(5, 4, kBakedFloats, 3, false);
   for (int c = 1; c <= 4; ++c) gl::DisableVertexAttribArray(static_cast<GLuint>(c));
   gl::DisableVertexAttribArray(6);
-  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo);
-  bakedIboCap = 8192 * sizeof(uint32_t);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIboCap), nullptr, GL_STREAM_DRAW);
+  for (CopyIndices& c : copyIndices) gl::GenBuffers(1, &c.buffer);
   // The static scenery: the same world shader, its flicker read from the vertex.
   gl::GenVertexArrays(1, &staticVao);
   gl::GenBuffers(1, &staticVbo);
@@ -313,24 +335,50 @@ void Renderer::Impl::DrawBatch(const UiBatch& batch, const glm::mat4& matrix) {
   gl::Uniform1i(ui.Loc("uAtlas"), 0);
   gl::BindVertexArray(uiVao);
   Upload(uiVbo, uiCap, batch.vertices().data(), batch.vertices().size() * sizeof(UiVertex));
+  stats.streamedBytes += batch.vertices().size() * sizeof(UiVertex);
   gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices().size()));
   ++stats.drawCalls;
   stats.uiQuads += batch.quads();
 }
 
-// One call for `count` models of one mesh, transformed here.
-void Renderer::Impl::DrawModels(const PrimitiveMesh& mesh, const Instance* first, size_t count) {
+// Room in `mesh`'s index buffer for `copies` copies (doubling, so a growing crowd
+// uploads it a few times a level at most). Leaves it bound to the bound vertex array.
+void Renderer::Impl::EnsureCopyIndices(int mesh, size_t copies) {
+  CopyIndices& c = copyIndices[mesh];
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.buffer);
+  if (copies <= c.copies) return;
+  c.copies = std::max({copies, c.copies * 2, size_t{64}});
+  const PrimitiveMesh& m = MeshOf(mesh);
+  const auto meshVertices = static_cast<uint32_t>(m.positions.size() / 3);
+  copyPattern.resize(c.copies * m.indices.size());
+  uint32_t* idx = copyPattern.data();
+  for (size_t n = 0; n < c.copies; ++n) {
+    const auto base = static_cast<uint32_t>(n) * meshVertices;
+    for (uint16_t i : m.indices) *idx++ = base + i;
+  }
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyPattern.size() * sizeof(uint32_t)),
+                 copyPattern.data(), GL_STATIC_DRAW);
+}
+
+// The frame's models in one call a mesh: every vertex transformed here into one
+// streamed buffer (one upload), each call reading its stretch of it.
+void Renderer::Impl::DrawModels() {
+  if (modelDraws.empty()) return;
   const double t0 = ProcessorMs();
-  const size_t meshVertices = mesh.positions.size() / 3;
-  bakedVertices.resize(count * meshVertices * kBakedFloats);
-  bakedIndices.resize(count * mesh.indices.size());
+  size_t floats = 0;
+  for (ModelDraw& d : modelDraws) {
+    d.firstVertex = floats / kBakedFloats;
+    floats += d.count * (MeshOf(d.mesh).positions.size() / 3) * kBakedFloats;
+  }
+  bakedVertices.resize(floats);
   float* v = bakedVertices.data();
-  uint32_t* idx = bakedIndices.data();
-  for (size_t n = 0; n < count; ++n) {
-    const Instance& in = first[n];
-    for (size_t k = 0; k < meshVertices; ++k, v += kBakedFloats) PlaceVertex(in, &mesh.positions[k * 3], v);
-    const auto base = static_cast<uint32_t>(n * meshVertices);
-    for (uint16_t i : mesh.indices) *idx++ = base + i;
+  for (const ModelDraw& d : modelDraws) {
+    const PrimitiveMesh& mesh = MeshOf(d.mesh);
+    const size_t meshVertices = mesh.positions.size() / 3;
+    for (size_t n = 0; n < d.count; ++n) {
+      const Instance& in = d.first[n];
+      for (size_t k = 0; k < meshVertices; ++k, v += kBakedFloats) PlaceVertex(in, &mesh.positions[k * 3], v);
+    }
   }
   stats.buildMs += ProcessorMs() - t0;
   gl::BindVertexArray(bakedVao);
@@ -340,10 +388,21 @@ void Renderer::Impl::DrawModels(const PrimitiveMesh& mesh, const Instance* first
   gl::VertexAttrib4f(4, 0, 0, 0, 0);
   gl::VertexAttrib4f(6, 0, 0, 0, 0);
   Upload(bakedVbo, bakedVboCap, bakedVertices.data(), bakedVertices.size() * sizeof(float));
-  UploadIndices(bakedIbo, bakedIboCap, bakedIndices.data(), bakedIndices.size() * sizeof(uint32_t));
-  gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices.size()), GL_UNSIGNED_INT, nullptr);
-  ++stats.drawCalls;
-  stats.triangles += static_cast<int>(mesh.indices.size() / 3 * count);
+  stats.streamedBytes += bakedVertices.size() * sizeof(float);
+  for (const ModelDraw& d : modelDraws) {
+    const PrimitiveMesh& mesh = MeshOf(d.mesh);
+    // The attribute pointers move to this call's vertices, so the shared indices of
+    // the first `count` copies address them.
+    const size_t offset = d.firstVertex * kBakedFloats * sizeof(float);
+    const auto stride = static_cast<GLsizei>(kBakedFloats * sizeof(float));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    gl::VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offset + 3 * sizeof(float)));
+    EnsureCopyIndices(d.mesh, d.count);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count * mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(mesh.indices.size() / 3 * d.count);
+  }
 }
 
 // The static scenery in view: a few ranges of buffers uploaded once a rebuild.
@@ -497,6 +556,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   const uint64_t staticBefore = collector.scenery().generation();
   collector.Collect(eng, sv, lists, widgets, labels);
   stats.staticRebuilt = collector.scenery().generation() != staticBefore;
+  stats.sceneWalked = collector.walked();
   EmitSnow(eye, forward, eng.time.unscaledTime, lists);
   for (auto& inst : lists.prims) {
     auto depth = [&](const Instance& a) {
@@ -537,6 +597,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   gl::Uniform2fv(world.Loc("uFog"), 1, fog);
   gl::Uniform3fv(world.Loc("uFogColor"), 1, glm::value_ptr(kFogColor));
   gl::Uniform1f(world.Loc("uTime"), sv.time);
+  modelDraws.clear();
   for (int i = 0; i < kPrimCount; ++i) {
     auto& inst = lists.prims[i];
     if (inst.empty()) continue;
@@ -550,10 +611,10 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
           std::partition_point(inst.begin(), inst.end(),
                                [&](const Instance& a) { return depth(a) < kFarSphere; }) -
           inst.begin());
-    if (near > 0) DrawModels(primMesh[i], inst.data(), near);
-    if (near < inst.size())
-      DrawModels(farMesh, inst.data() + near, inst.size() - near);
+    if (near > 0) modelDraws.push_back({i, inst.data(), near, 0});
+    if (near < inst.size()) modelDraws.push_back({kPrimCount, inst.data() + near, inst.size() - near, 0});
   }
+  DrawModels();
   DrawStaticScenery();
 
   gl::Disable(GL_CULL_FACE);
@@ -576,6 +637,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     gl::UniformMatrix4fv(shadow.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     gl::BindVertexArray(shadowVao);
     Upload(shadowInst, shadowCap, lists.shadows.data(), lists.shadows.size() * sizeof(Shadow));
+    stats.streamedBytes += lists.shadows.size() * sizeof(Shadow);
     gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(lists.shadows.size()));
     ++stats.drawCalls;
   }
@@ -604,6 +666,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     gl::BindVertexArray(particleVao);
     Upload(particleInst, particleCap, lists.particles.data(),
            lists.particles.size() * sizeof(Billboard));
+    stats.streamedBytes += lists.particles.size() * sizeof(Billboard);
     gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(lists.particles.size()));
     ++stats.drawCalls;
     stats.billboards = static_cast<int>(lists.particles.size());

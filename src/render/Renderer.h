@@ -3,6 +3,7 @@
 // canvas on top. Reads the scene, never changes it. Needs a current GL context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ struct FrameStats {
   // here), GL calls not counted.
   double buildMs = 0;
   bool staticRebuilt = false;  // the static scenery was rebuilt for this frame
+  bool sceneWalked = false;    // the scene graph was walked again (its structure changed)
+  size_t streamedBytes = 0;    // uploaded for this frame alone (vertices, shadows, particles, interface)
 };
 
 class Renderer {

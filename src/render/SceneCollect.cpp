@@ -34,9 +34,41 @@ void SceneCollector::Collect(engine::Engine& eng, const SceneView& view, DrawLis
   labels_ = &labels;
   out.time = view.time;
   found_.clear();
-  // Roots in creation order, each subtree depth first: the interface's drawing order.
-  for (const auto& go : eng.objects())
-    if (!go->transform().parent()) Visit(*go);
+  const uint64_t generation = engine::Engine::structureGeneration();
+  walked_ = walkEngine_ != &eng || walkGeneration_ != generation;
+  if (walked_) {
+    walk_.clear();
+    // Roots in creation order, each subtree depth first: the interface's drawing order.
+    for (const auto& go : eng.objects())
+      if (!go->transform().parent()) Visit(*go);
+    walkEngine_ = &eng;
+    walkGeneration_ = generation;
+  }
+  for (const Visited& v : walk_) {
+    switch (v.kind) {
+      case Kind::Model:
+        AddModel(*static_cast<const engine::Model*>(v.component));
+        break;
+      case Kind::Effect: {
+        const auto& fx = *static_cast<const engine::ParticleEffect*>(v.component);
+        if (fx.isPlaying()) {
+          const engine::Transform& t = fx.transform();
+          glm::vec3 s = t.lossyScale();
+          EmitEffect(fx, t.position(), std::max({std::fabs(s.x), std::fabs(s.y), 0.01f}), *out_);
+        }
+        break;
+      }
+      case Kind::Label:
+      case Kind::Widget: {
+        // A text may be moved between the world and the canvas at any time.
+        const auto* w = static_cast<const engine::Widget*>(v.component);
+        const auto* text = v.kind == Kind::Label ? static_cast<const engine::Text*>(w) : nullptr;
+        if (text && text->worldSpace) labels_->push_back(text);
+        else widgets_->push_back(w);
+        break;
+      }
+    }
+  }
   if (useStatic_) {
     scenery_.BeginFrame();
     for (Found& f : found_) f.entry = scenery_.Claim(*f.model);
@@ -61,18 +93,12 @@ void SceneCollector::Visit(engine::GameObject& go) {
   for (const auto& c : go.components()) {
     if (!c->enabled()) continue;
     engine::Component* comp = c.get();
-    if (auto* m = dynamic_cast<engine::Model*>(comp)) {
-      AddModel(*m);
-    } else if (auto* fx = dynamic_cast<engine::ParticleEffect*>(comp)) {
-      if (fx->isPlaying()) {
-        const engine::Transform& t = fx->transform();
-        glm::vec3 s = t.lossyScale();
-        EmitEffect(*fx, t.position(), std::max({std::fabs(s.x), std::fabs(s.y), 0.01f}), *out_);
-      }
+    if (dynamic_cast<engine::Model*>(comp)) {
+      walk_.push_back({Kind::Model, comp});
+    } else if (dynamic_cast<engine::ParticleEffect*>(comp)) {
+      walk_.push_back({Kind::Effect, comp});
     } else if (auto* w = dynamic_cast<engine::Widget*>(comp)) {
-      auto* text = dynamic_cast<engine::Text*>(w);
-      if (text && text->worldSpace) labels_->push_back(text);
-      else widgets_->push_back(w);
+      walk_.push_back({dynamic_cast<engine::Text*>(w) ? Kind::Label : Kind::Widget, comp});
     }
   }
   engine::Transform& t = go.transform();

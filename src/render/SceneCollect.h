@@ -1,9 +1,11 @@
 // One walk over the scene graph per frame: models become primitive instances (the
 // characters posed from their animators), or ranges of the static scenery when they
 // stay put; playing effects become billboards, widgets are listed in drawing order.
-// Skips inactive subtrees and disabled components.
+// Skips inactive subtrees and disabled components. The walk itself is kept until the
+// scene's structure changes; each frame reads what it found.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +19,7 @@
 #include "render/StaticScenery.h"
 
 namespace engine {
+class Component;
 class Engine;
 class GameObject;
 class Model;
@@ -47,6 +50,8 @@ class SceneCollector {
   // scenery must match.
   void SetStaticScenery(bool on) { useStatic_ = on; }
   bool usesStaticScenery() const { return useStatic_; }
+  // Whether the last Collect walked the scene graph again (its structure changed).
+  bool walked() const { return walked_; }
 
  private:
   struct PoseTrack {
@@ -63,6 +68,12 @@ class SceneCollector {
     bool inView, detail;
     int entry;
   };
+  // One component the walk takes part: what it is, so the frame needs no casts.
+  enum class Kind : uint8_t { Model, Effect, Label, Widget };
+  struct Visited {
+    Kind kind;
+    const engine::Component* component;
+  };
   void Visit(engine::GameObject& go);
   void AddModel(const engine::Model& m);
   void BuildModel(const Found& f);
@@ -76,6 +87,13 @@ class SceneCollector {
   std::unordered_set<std::string> unknownMeshes_;
   StaticScenery scenery_;
   std::vector<Found> found_;
+  // The last walk of the scene graph, in walking order, kept while neither the engine
+  // nor its structure generation changed: a frame then only reads the models, effects
+  // and widgets it found.
+  std::vector<Visited> walk_;
+  const engine::Engine* walkEngine_ = nullptr;
+  uint64_t walkGeneration_ = 0;
+  bool walked_ = false;
   bool useStatic_ = true;
   long frame_ = 0;
 };

@@ -36,6 +36,7 @@ Engine& Engine::Current() { return *Live().back(); }
 bool Engine::HasCurrent() { return !Live().empty(); }
 
 Engine::Engine(const Registry& registry) : registry_(registry) {
+  ++sStructureChanges;
   Live().push_back(this);
   clicks_ = std::make_unique<ClickRouter>();
   tweens_ = std::make_unique<TweenEngine>(*this);
@@ -55,6 +56,8 @@ Engine::~Engine() {
   }
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  // A later engine may take this one's address.
+  ++sStructureChanges;
 }
 
 void Engine::SetHaptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }
@@ -206,6 +209,7 @@ bool Engine::Click(std::string_view name) {
 // ---------- objects ----------
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  ++sStructureChanges;
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject* go = objects_.back().get();
   if (parent) go->transform().SetParent(parent, false);
@@ -249,6 +253,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
     }
   }
   if (dying.empty()) return;
+  ++sStructureChanges;
   for (GameObject* g : dying)
     for (auto& c : g->components_) {
       if (c->awoken_) {
@@ -293,6 +298,7 @@ const std::vector<Component*>& Engine::ListOf(const std::type_info& type, bool (
 
 void Engine::RegisterComponent(Component* c) {
   ++startChanges_;
+  ++sStructureChanges;
   c->order_ = ++componentOrder_;
   components_.push_back(c);
   const std::type_info* type = &typeid(*c);
@@ -352,6 +358,7 @@ void Engine::OnActivationChanged(GameObject& go) {
 
 void Engine::NotifyEnabledChanged(Component& c) {
   ++startChanges_;
+  ++sStructureChanges;
   if (!c.awoken_ || c.destroyed_) return;
   bool active = c.isActiveAndEnabled();
   if (active == c.lastActive_) return;

@@ -57,6 +57,13 @@ class Engine {
   bool Click(std::string_view nameOrPath);
 
   // --- objects ---
+  // Bumped by every change of which objects and components a scene holds and which
+  // of them take part: an object created or destroyed, a component added, enabled or
+  // disabled, an object switched on or off or given another parent, an engine made or
+  // gone. One count for the process, so while it reads the same a walk of any
+  // engine's scene finds the same objects in the same order with the same switches
+  // (their poses and the components' own data aside).
+  static uint64_t structureGeneration() { return sStructureChanges + GameObject::sActivationGeneration; }
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
   // Destroys at the end of the frame, with all its children.
   void Destroy(GameObject* go);
@@ -267,6 +274,9 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> firstStarted_;  // a start pass's newcomers to the two lists
+  // With the activation generation (which also counts re-parenting), what
+  // structureGeneration() reads.
+  static inline uint64_t sStructureChanges = 0;
   uint64_t componentOrder_ = 0;
   bool listsDirty_ = false;
   // RunStarts skips its pass while neither of these moved since the last one began.
