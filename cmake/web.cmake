@@ -106,7 +106,7 @@ target_link_options(parade_web PRIVATE
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -fexceptions
-  -lidbfs.js -lopenal
+  -lopenal
   "SHELL:--pre-js ${PARADE_ROOT}/web/pre.js"
   "SHELL:--preload-file ${PARADE_WEB_CONTENT}@/content"
   "SHELL:--preload-file ${PARADE_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")

@@ -33,4 +33,14 @@ HEARTS=1234560 shot 10-win-seven-digits.png --scene 4 --at 30 --autoplay
 shot 11-tall-phone.png --size 540x1170 --scene 4 --at 3.9 --autoplay
 shot 12-landscape.png --size 1170x540 --scene 4 --at 3.9 --autoplay
 shot 13-tall-phone-win-screen.png --size 540x1170 --scene 4 --at 30 --autoplay
+# The moments' feedback: a gift's +1, a knock-out's flash and -N, the win card counting
+# this level's hearts, the banner the next level opens behind, a hint held sideways.
+next=$(mktemp)
+echo "29.7 click nextLevelButton" > "$next"
+shot 14-pickup-plus-one.png --scene 4 --at 3.6 --autoplay
+shot 15-knock-out.png --scene 7 --at 4.58 --input "$empty"
+shot 16-win-hearts-counted.png --scene 4 --at 29.9 --autoplay
+shot 17-level-banner.png --scene 4 --at 29.95 --autoplay --input "$next"
+shot 18-landscape-hint.png --size 844x390 --scene 1 --at 4.6
+rm -f "$next"
 rm -f "$empty"

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     c->add_option("--data-dir", g.dataDir, "folder of the stored settings (settings.json)");
     c->add_option("--content", g.contentDir, "content folder (default: content/)");
     c->add_option("--seed", g.seed, "random seed");
+    c->add_flag("--debug", g.debugTools, "show the debug finger button");
   };
 
   CLI::App* playCmd = cli.add_subcommand("play", "play the game in a window (the default)");

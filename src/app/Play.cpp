@@ -90,15 +90,13 @@ int PlayHeadless(const PlayOptions& o, Game& game) {
   return 0;
 }
 
-// The demo mode's end-screen tap: the one active button, pressed as a player would.
+// The demo mode's end-screen tap: the one active button, tapped as a player would.
 void PressEndScreenButton(Game& game) {
-  std::vector<engine::Button*> buttons;
-  game.eng().FindObjectsOfType<engine::Button>(buttons);
-  for (engine::Button* b : buttons)
-    if (b->enabled()) {
-      b->Press();
-      return;
-    }
+  engine::Button* button = nullptr;
+  game.eng().ForEachOfType<engine::Button>([&](engine::Button* b) {
+    if (!button && b->enabled()) button = b;
+  });
+  if (button) game.Click(button->gameObject().name());
 }
 
 void SleepUntil(Uint64 deadline) {

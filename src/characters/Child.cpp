@@ -10,6 +10,7 @@
 #include "level_objects/Heart.h"
 #include "level_objects/IObstacle.h"
 #include "platform/core/Engine.h"
+#include "ui/Feedback.h"
 #include "platform/core/Model.h"
 #include "platform/core/Particles.h"
 #include "platform/physics/Physics.h"
@@ -212,6 +213,7 @@ void Child::OnTriggerEnter(engine::Collider& other) {
 void Child::ChildHitObstacle() {
   Vibrations::HeavyVibration();
   engine::Eng().audio().Play(Sounds::Knockout);
+  Feedback::ChildKnockedOut(transform().position());
   if (stunFX) stunFX->Play();
   _inCrowdSequence.Kill();
   if (_crowd) _crowd->RemoveChild(this);

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Particles.h"
 #include "platform/physics/Physics.h"
+#include "ui/Feedback.h"
 
 using engine::Vector3;
 
@@ -179,13 +180,19 @@ void Santa::SantaHitPickableItem(IPickableItem* item) {
   engine::Emit("pickup", {{"item", std::string(bomb ? "bomb" : "gift")},
                           {"name", component ? component->gameObject().name() : std::string()},
                           {"x", component ? static_cast<double>(component->transform().position().x) : 0.0}});
+  if (component) Feedback::ItemPicked(component->transform().position(), !bomb);
   if (bomb) {
     engine::Eng().audio().Play(Sounds::Bomb);
   } else {
-    // The bar has just counted this gift: its pitch climbs as the level fills.
+    // The bar has just counted this gift: a step up the ladder while it fills, the
+    // bonus once it was already full.
     Modules::LevelManager* level = _crowd->LevelManager();
-    const float progress = level && level->ProgressLineManager() ? level->ProgressLineManager()->Progress() : 0.0f;
-    engine::Eng().audio().Play(Sounds::Gift, Sounds::GiftPitch(progress));
+    const int item = level && level->ProgressLineManager() ? level->ProgressLineManager()->CurrentGiftCountCollected() - 1 : 0;
+    const int full = level ? level->GiftMinCountToCollect() : 0;
+    if (level && full > 0 && item >= full)
+      engine::Eng().audio().Play(Sounds::Bonus, Sounds::BonusPitch(item - full));
+    else
+      engine::Eng().audio().Play(Sounds::Gift, Sounds::GiftPitch(item));
   }
   item->MoveToSantaBag(santaBag);
 }

@@ -119,6 +119,9 @@ Box WorldBox(const engine::Collider* c) {
   return b;
 }
 
+// The number drawn beside an obstacle: its hits, or kNeverBreaks.
+int Strength(int health, bool unbreakable) { return unbreakable ? LevelPlan::kNeverBreaks : std::max(1, health); }
+
 void AddBox(LevelPlan& plan, MapKind kind, const engine::Collider* c, int number) {
   const Box b = WorldBox(c);
   if (b.valid) plan.items.push_back({kind, b.min.x, b.max.x, b.min.z, b.max.z, number});
@@ -165,11 +168,11 @@ void ReadObjects(engine::Engine& e, LevelPlan& plan) {
   }
   for (Spawner* s : All<Spawner>(e))
     AddBox(plan, MapKind::Spawner, s->spawnerCollider, static_cast<int>(s->childrenToSpawn.size()));
-  for (Baskets* o : All<Baskets>(e)) AddBox(plan, MapKind::Baskets, o->hitCollider, o->health);
-  for (Boxes* o : All<Boxes>(e)) AddBox(plan, MapKind::Boxes, o->hitCollider, o->health);
-  for (Gate* o : All<Gate>(e)) AddBox(plan, MapKind::Gate, o->hitCollider, o->health);
+  for (Baskets* o : All<Baskets>(e)) AddBox(plan, MapKind::Baskets, o->hitCollider, Strength(o->health, o->unbreakable));
+  for (Boxes* o : All<Boxes>(e)) AddBox(plan, MapKind::Boxes, o->hitCollider, Strength(o->health, o->unbreakable));
+  for (Gate* o : All<Gate>(e)) AddBox(plan, MapKind::Gate, o->hitCollider, Strength(o->health, o->unbreakable));
   for (Cart* o : All<Cart>(e)) {
-    AddBox(plan, MapKind::Cart, o->hitCollider, o->health);
+    AddBox(plan, MapKind::Cart, o->hitCollider, Strength(o->health, o->unbreakable));
     // It rolls to the mirror x of where it stands.
     if (!plan.items.empty() && plan.items.back().kind == MapKind::Cart)
       plan.items.back().toX = -0.5f * (plan.items.back().x0 + plan.items.back().x1);
@@ -392,10 +395,12 @@ MapImage DrawLevelMap(const LevelPlan& plan) {
 
   // Numbers beside their objects: health, children waiting.
   for (const LevelPlan::Item& it : plan.items) {
-    if (it.number < 0) continue;
+    if (it.number < 0 && it.number != LevelPlan::kNeverBreaks) continue;
     int px, py;
     if (!img.PixelAt(0.5f * (it.x0 + it.x1), it.z1, px, py)) continue;
-    cv.Text(px + 3, py - 5, (it.kind == MapKind::Spawner ? "+" : "") + std::to_string(it.number), text);
+    const std::string shown = it.number == LevelPlan::kNeverBreaks ? std::string("X")
+                              : (it.kind == MapKind::Spawner ? "+" : "") + std::to_string(it.number);
+    cv.Text(px + 3, py - 5, shown, text);
   }
 
   // The crowd size under each row, where it changes.
@@ -434,7 +439,7 @@ MapImage DrawLevelMap(const LevelPlan& plan) {
     cv.Rect(x, y, x + 12, y + 10, ColourOf(k.kind));
     x = cv.Text(x + 16, y, k.name, text) + 14;
   }
-  cv.Text(kLeft, y + 18, "NUMBERS: HEALTH, CHILDREN WAITING; UNDER EACH ROW: THE BOT'S CROWD", text);
+  cv.Text(kLeft, y + 18, "NUMBERS: HEALTH (X: NEVER BREAKS), CHILDREN WAITING; UNDER EACH ROW: THE BOT'S CROWD", text);
   return img;
 }
 

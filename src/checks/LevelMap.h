@@ -23,10 +23,12 @@ MapColour ColourOf(MapKind kind);
 
 // What the plan shows, read from the level as it starts and from the bot's run.
 struct LevelPlan {
+  // The number of an obstacle that never breaks (drawn as an X).
+  static constexpr int kNeverBreaks = -2;
   struct Item {
     MapKind kind;
     float x0, x1, z0, z1;  // world footprint
-    int number = -1;       // health, children waiting; -1 for none
+    int number = -1;       // health, children waiting; -1 for none, kNeverBreaks
     float toX = 0;         // a cart's roll target
   };
   struct Sample {

@@ -52,10 +52,12 @@ Key Shape(const std::vector<Piece>& road, size_t from) {
 
 std::vector<Piece> ReadPieces(engine::Engine& e) {
   std::vector<Piece> road;
-  Gather<Gate>(e, "Gate", road, [](Gate& g, Piece& p) { p.strength = g.health; });
-  Gather<Cart>(e, "Cart", road, [](Cart& c, Piece& p) { p.strength = c.health; });
-  Gather<Boxes>(e, "Boxes", road, [](Boxes& b, Piece& p) { p.strength = b.health; });
-  Gather<Baskets>(e, "Baskets", road, [](Baskets& b, Piece& p) { p.strength = b.health; });
+  // An unbreakable obstacle's strength is its look, whatever its health says.
+  const auto strength = [](auto& o, Piece& p) { p.strength = o.unbreakable ? kUnbreakableStrength : o.health; };
+  Gather<Gate>(e, "Gate", road, strength);
+  Gather<Cart>(e, "Cart", road, strength);
+  Gather<Boxes>(e, "Boxes", road, strength);
+  Gather<Baskets>(e, "Baskets", road, strength);
   Gather<Spawner>(e, "Spawner", road,
                   [](Spawner& s, Piece& p) { p.strength = static_cast<int>(s.childrenToSpawn.size()); });
   Gather<Bomb>(e, "Bomb", road, [](Bomb&, Piece&) {});

@@ -20,6 +20,9 @@ struct Piece {
   int side = 0;      // a shelf's rows: bit 0 the lower row, bit 1 the upper
 };
 
+// The strength of an obstacle that never breaks.
+constexpr int kUnbreakableStrength = -1;
+
 // How many objects in a row make a stretch worth naming.
 constexpr int kStretchPieces = 8;
 

@@ -22,6 +22,7 @@
 #include "flow/GlobalManager.h"
 #include "flow/GameTypes.h"
 #include "flow/Sounds.h"
+#include "flow/StoredSettings.h"
 #include "platform/audio/Audio.h"
 #include "ui/InGameUI.h"
 
@@ -156,7 +157,7 @@ LevelRow PlayLevel(const std::string& contentDir, int index, const std::string& 
   std::vector<UI::InGameUI*> screens;
   game.eng().FindObjectsOfType(screens);
   if (!screens.empty()) row.progress = screens.front()->ProgressFill();
-  row.hearts = game.eng().settings.GetInt("Hearts");
+  row.hearts = StoredSettings::Read(game.eng().settings, StoredSettings::kHearts);
   row.hints = CountHints(game);
   for (const engine::Event& ev : game.eng().events.events())
     if (ev.type == "swipe") row.swipes.push_back(ev);

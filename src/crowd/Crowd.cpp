@@ -279,6 +279,8 @@ void Crowd::SwipeDown() {
 }
 
 void Crowd::AnswerRefusedFloorChange(bool up) {
+  // Heard like a refused lane change, with or without Santa on board.
+  engine::Eng().audio().Play(Sounds::Nudge);
   if (_withSanta && _santa) _santa->BounceOnRefusedFloorChange(up);
 }
 

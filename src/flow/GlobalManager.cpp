@@ -20,7 +20,7 @@ void GlobalManager::Awake() {
   Eng().time.targetFrameRate = 60;
   engine::tw::SetCapacity(5000, 3500);
   // Only the bootstrap scene chooses a level; a manager placed in a level loads nothing.
-  if (Eng().activeSceneIndex() == 0) LoadNextLevel(Eng().settings.GetInt(StoredSettings::LastLevel));
+  if (Eng().activeSceneIndex() == 0) LoadNextLevel(StoredSettings::Read(Eng().settings, StoredSettings::kLastLevel));
 }
 
 void GlobalManager::OnDestroy() {
@@ -39,7 +39,8 @@ void GlobalManager::LoadNextLevel(int currentLevel) {
   } else {
     // The last level, or progress from a build with more levels: wrap and count it.
     auto& s = Eng().settings;
-    s.SetInt(StoredSettings::LevelLoop, StoredSettings::Incremented(s.GetInt(StoredSettings::LevelLoop)));
+    const int loops = StoredSettings::Read(s, StoredSettings::kLevelLoop);
+    StoredSettings::Write(s, StoredSettings::kLevelLoop, StoredSettings::Incremented(loops));
     s.Save();
     Eng().LoadScene(1);
   }
@@ -47,9 +48,9 @@ void GlobalManager::LoadNextLevel(int currentLevel) {
 
 void GlobalManager::LevelComplete() {
   auto& s = Eng().settings;
-  s.SetInt(StoredSettings::LastLevel, Eng().activeSceneIndex());
+  StoredSettings::Write(s, StoredSettings::kLastLevel, Eng().activeSceneIndex());
   s.Save();
-  LoadNextLevel(s.GetInt(StoredSettings::LastLevel));
+  LoadNextLevel(StoredSettings::Read(s, StoredSettings::kLastLevel));
 }
 
 void GlobalManager::LevelFail() { Eng().LoadScene(Eng().activeSceneIndex()); }

@@ -12,7 +12,7 @@
 
 namespace Modules {
 
-int HeartManager::GetHeartCount() const { return engine::Eng().settings.GetInt(StoredSettings::Hearts); }
+int HeartManager::GetHeartCount() const { return StoredSettings::Read(engine::Eng().settings, StoredSettings::kHearts); }
 
 void HeartManager::SetHeartCount() {
   if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetHeartsCount(false, GetHeartCount());
@@ -20,7 +20,7 @@ void HeartManager::SetHeartCount() {
 
 void HeartManager::HeartReachCounter() {
   auto& s = engine::Eng().settings;
-  s.SetInt(StoredSettings::Hearts, StoredSettings::Incremented(GetHeartCount()));
+  StoredSettings::Write(s, StoredSettings::kHearts, StoredSettings::Incremented(GetHeartCount()));
   s.Save();
   const int total = GetHeartCount();
   engine::Emit("heart-counted", {{"total", total}});
@@ -38,7 +38,7 @@ void HeartManager::CreditHeartsInFlight() {
   if (n == 0) return;
   auto& s = engine::Eng().settings;
   for (int i = 0; i < n; ++i) {
-    s.SetInt(StoredSettings::Hearts, StoredSettings::Incremented(GetHeartCount()));
+    StoredSettings::Write(s, StoredSettings::kHearts, StoredSettings::Incremented(GetHeartCount()));
     engine::Emit("heart-counted", {{"total", GetHeartCount()}});
   }
   s.Save();

@@ -31,14 +31,19 @@ LevelManager::~LevelManager() = default;
 void LevelManager::Start() {
   VibrationManager()->SetVibrationStatus(VibrationManager()->LoadVibrationStatus());
   SoundManager()->SetSoundStatus(SoundManager()->LoadSoundStatus());
+  SoundManager()->SetMusicStatus(SoundManager()->LoadMusicStatus());
   ProgressLineManager()->UpdateLevelProgress();
   LevelNumberManager()->SetLevelName();
   HeartManager()->SetHeartCount();
 
   // The start report always carries level 1.
   SDKTracking::TrackLevelStart(1);
-  // Already playing from an earlier level, it goes on where it is.
-  engine::Eng().audio().PlayMusic(Sounds::Music);
+  // Already playing from an earlier level, it goes on where it is; on later levels
+  // the second loop takes turns with the first.
+  if (engine::Eng().activeSceneIndex() >= Sounds::kMusicTurnsFromLevel)
+    engine::Eng().audio().PlayMusic(Sounds::Music, Sounds::Music2);
+  else
+    engine::Eng().audio().PlayMusic(Sounds::Music);
 
   _crowd = Utils::FindT(_crowd);
   _santa = Utils::FindT(_santa);

@@ -11,7 +11,7 @@
 namespace Modules {
 
 int LevelNumberManager::GetLevelNumber() const {
-  return engine::Eng().settings.GetInt(StoredSettings::LastLevel);
+  return StoredSettings::Read(engine::Eng().settings, StoredSettings::kLastLevel);
 }
 
 void LevelNumberManager::SetLevelName() {
@@ -21,7 +21,7 @@ void LevelNumberManager::SetLevelName() {
 
 void LevelNumberManager::LevelComplete() {
   // No save here: the next-level button's GlobalManager::LevelComplete saves.
-  engine::Eng().settings.SetInt(StoredSettings::LastLevel, StoredSettings::Incremented(GetLevelNumber()));
+  StoredSettings::Write(engine::Eng().settings, StoredSettings::kLastLevel, StoredSettings::Incremented(GetLevelNumber()));
 }
 
 }  // namespace Modules

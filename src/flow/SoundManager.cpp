@@ -1,4 +1,4 @@
-// The stored sound switch.
+// The stored sound and music switches.
 #include "flow/SoundManager.h"
 
 #include <vector>
@@ -25,7 +25,7 @@ bool LoadSoundBank(engine::Engine& e, const std::string& soundsDir, bool renderS
 }
 
 bool SoundManager::LoadSoundStatus() const {
-  return engine::Eng().settings.GetInt(StoredSettings::Sound) == 0;
+  return StoredSettings::Read(engine::Eng().settings, StoredSettings::kSound) == 0;
 }
 
 void SoundManager::SetSoundStatus(bool soundOn) {
@@ -36,9 +36,25 @@ void SoundManager::SetSoundStatus(bool soundOn) {
 void SoundManager::ChangeSoundStatus() {
   auto& s = engine::Eng().settings;
   // Any stored value other than 0 counts as off, so it flips to on (0).
-  s.SetInt(StoredSettings::Sound, LoadSoundStatus() ? 1 : 0);
+  StoredSettings::Write(s, StoredSettings::kSound, LoadSoundStatus() ? 1 : 0);
   s.Save();
   SetSoundStatus(LoadSoundStatus());
+}
+
+bool SoundManager::LoadMusicStatus() const {
+  return StoredSettings::Read(engine::Eng().settings, StoredSettings::kMusic) == 0;
+}
+
+void SoundManager::SetMusicStatus(bool musicOn) {
+  if (UI::InGameUI* ui = CanvasMain::CurrentInGameUI()) ui->SetMusicStatus(musicOn);
+  engine::Eng().audio().SetMusicEnabled(musicOn);
+}
+
+void SoundManager::ChangeMusicStatus() {
+  auto& s = engine::Eng().settings;
+  StoredSettings::Write(s, StoredSettings::kMusic, LoadMusicStatus() ? 1 : 0);
+  s.Save();
+  SetMusicStatus(LoadMusicStatus());
 }
 
 }  // namespace Modules

@@ -1,4 +1,5 @@
-// The stored sound setting, its switch on the in-game screen and the audio service's gate.
+// The stored sound and music settings, their switches on the in-game screen and the
+// audio service's gates.
 #pragma once
 
 #include <string>
@@ -21,6 +22,12 @@ class SoundManager {
   void SetSoundStatus(bool soundOn);
   // The sound button: flips and saves the setting, then shows and applies it.
   void ChangeSoundStatus();
+
+  // True (music on) when the stored "Music" is 0, or absent.
+  bool LoadMusicStatus() const;
+  void SetMusicStatus(bool musicOn);
+  // The music button: flips and saves the setting, then shows and applies it.
+  void ChangeMusicStatus();
 };
 
 }  // namespace Modules

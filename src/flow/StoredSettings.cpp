@@ -1,4 +1,4 @@
-// The stored keys' ranges, applied to a store as it was read.
+// Reads and writes of the stored keys, with their defaults and ranges.
 #include "flow/StoredSettings.h"
 
 #include <string>
@@ -7,6 +7,13 @@
 #include "platform/settings/Settings.h"
 
 namespace StoredSettings {
+
+int Read(const engine::Settings& settings, const Key& key) {
+  const std::string name = key.name;
+  return settings.HasKey(name) ? settings.GetInt(name) : key.defaultValue;
+}
+
+void Write(engine::Settings& settings, const Key& key, int value) { settings.SetInt(key.name, value); }
 
 void ClampToRange(engine::Settings& settings, engine::Log& log) {
   for (const Key& k : kAll) {

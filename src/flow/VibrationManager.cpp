@@ -10,7 +10,7 @@
 namespace Modules {
 
 bool VibrationManager::LoadVibrationStatus() const {
-  return engine::Eng().settings.GetInt(StoredSettings::Vibration) == 0;
+  return StoredSettings::Read(engine::Eng().settings, StoredSettings::kVibration) == 0;
 }
 
 void VibrationManager::SetVibrationStatus(bool canVibrate) {
@@ -21,7 +21,7 @@ void VibrationManager::SetVibrationStatus(bool canVibrate) {
 void VibrationManager::ChangeVibrationStatus() {
   auto& s = engine::Eng().settings;
   // Any stored value other than 0 counts as off, so it flips to on (0).
-  s.SetInt(StoredSettings::Vibration, LoadVibrationStatus() ? 1 : 0);
+  StoredSettings::Write(s, StoredSettings::kVibration, LoadVibrationStatus() ? 1 : 0);
   s.Save();
   SetVibrationStatus(LoadVibrationStatus());
 }

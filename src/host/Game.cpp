@@ -42,8 +42,11 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   engine::Engine& e = *engine_;
   e.SetContent(&content_);
   e.random.Seed(o.seed);
+  e.audio().Seed(o.seed);
   e.screenSize = engine::Vector2(o.screenW, o.screenH);
   e.headless = o.headless;
+  e.debugTools = o.debugTools;
+  e.systemPrefersReducedMotion = o.systemPrefersReducedMotion;
   if (!Modules::LoadSoundBank(e, dir + "/sounds", o.renderAudio, error)) {
     error = "content: " + error;
     return false;
@@ -67,6 +70,7 @@ bool Game::Boot(const GameOptions& o, std::string& error) {
   StoredSettings::ClampToRange(e.settings, e.log);
   // The stored switch holds from the first frame, before any level has started.
   e.audio().SetEnabled(Modules::SoundManager().LoadSoundStatus());
+  e.audio().SetMusicEnabled(Modules::SoundManager().LoadMusicStatus());
   if (!e.LoadSceneNow(o.bootScene, &error)) return false;
   int next = o.scene >= 0 ? o.scene : e.pendingScene();
   e.CancelPendingScene();
@@ -97,9 +101,6 @@ void Game::Frame(float dt) {
     shownLoadError_ = engine_->loadError();
     ShowScreenNotice(*engine_, "This level could not be loaded: " + shownLoadError_, -1);
   }
-  // A paused game takes clicks on its pause screen only.
-  if (!engine_->paused()) clicks_.Update(*engine_, engine_->pointer());
-  else if (const engine::Transform* pause = PauseUI::ShownRoot()) clicks_.Update(*engine_, engine_->pointer(), pause);
   AnswerKeys(*this);
   ++frame_;
 }
@@ -130,16 +131,7 @@ bool Game::ReloadOpenScene(std::string& error) {
   return true;
 }
 
-bool Game::Click(const std::string& name) {
-  engine::GameObject* go = engine_->FindObject(name);
-  if (!go) return false;
-  auto* b = go->GetComponent<engine::Button>();
-  if (!b || !b->isActiveAndEnabled()) return false;
-  const engine::Transform* pause = PauseUI::ShownRoot();
-  if (engine_->paused() && (!pause || !b->transform().IsChildOf(*pause))) return false;
-  b->Press();
-  return true;
-}
+bool Game::Click(const std::string& name) { return engine_->Click(name); }
 
 Game::Screen Game::screen() const {
   CanvasMain* c = engine_->FindObjectOfType<CanvasMain>();

@@ -11,7 +11,6 @@
 #include "platform/core/Input.h"
 #include "platform/core/Registry.h"
 #include "platform/settings/SettingsLock.h"
-#include "platform/widgets/Widgets.h"
 
 namespace app {
 
@@ -25,6 +24,8 @@ struct GameOptions {
   int bootScene = 0;
   int scene = -1;           // --scene N: loaded after the bootstrap
   bool renderAudio = false; // render the sounds' samples (something will listen)
+  bool debugTools = false;  // --debug: the debug finger button is shown
+  bool systemPrefersReducedMotion = false;
 };
 
 class Game {
@@ -34,8 +35,9 @@ class Game {
   // Boots scene 0 (and --scene N). False with a one-line message on bad content,
   // settings or arguments.
   bool Boot(const GameOptions& options, std::string& error);
-  // One frame of `dt` real seconds; a press and release over a button then clicks it,
-  // the same in a window, a screenshot and a headless run.
+  // One frame of `dt` real seconds: the engine's frame (where a press and release over
+  // a button click it, the same in a window, a screenshot and a headless run), then the
+  // notice of a level refused on its way in.
   void Frame(float dt = 1.0f / 60.0f);
   engine::Engine& eng() { return *engine_; }
   engine::Content& content() { return content_; }
@@ -51,7 +53,8 @@ class Game {
   // file the open scene and the old content stay, and `error` says why.
   bool ReloadOpenScene(std::string& error);
 
-  // Presses the button whose object has this name; false when none is active.
+  // Taps the button whose object has this name in the next frame, as a finger would;
+  // false when none is active now.
   bool Click(const std::string& widgetName);
 
   // Where the current level stands, for runners and the window title.
@@ -66,7 +69,6 @@ class Game {
   bool lockTried_ = false;
   std::string lockedDir_, lockWarning_;
   std::unique_ptr<engine::Engine> engine_;
-  engine::ClickRouter clicks_;
   std::string shownLoadError_;  // the refused level's message already on screen
   long frame_ = 0;
 };

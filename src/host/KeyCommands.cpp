@@ -1,6 +1,6 @@
 // The keys' commands: P and the pad's Start pause and go on; Escape pauses, and a
 // second Escape quits; Space, Enter and the pad's south button press the button the
-// player sees (RESUME, NEXT, RETRY); M switches the sound.
+// player sees (RESUME, NEXT, RETRY); M switches the sound, Shift+M the music.
 #include "host/KeyCommands.h"
 
 #include "flow/SoundManager.h"
@@ -15,10 +15,10 @@ namespace app {
 
 namespace {
 
-bool PressIfShown(engine::Button* b) {
+// Pressed as a tap on it would be: in the next frame's click dispatch.
+bool PressIfShown(engine::Engine& e, engine::Button* b) {
   if (!b || !b->isActiveAndEnabled()) return false;
-  b->Press();
-  return true;
+  return e.Click(b->gameObject().name());
 }
 
 // The button a tap would most likely be meant for: the pause screen's, else the end
@@ -26,17 +26,15 @@ bool PressIfShown(engine::Button* b) {
 void Confirm(Game& game) {
   engine::Engine& e = game.eng();
   if (e.paused()) {
-    if (!PauseUI::Instance || !PressIfShown(PauseUI::Instance->resumeButton)) PauseUI::Resume(e);
+    if (!PauseUI::Instance || !PressIfShown(e, PauseUI::Instance->resumeButton)) PauseUI::Resume(e);
     return;
   }
   CanvasMain* canvas = CanvasMain::Instance;
   if (!canvas) return;
-  if (canvas->_winUI && canvas->_winUI->IsShown()) PressIfShown(canvas->_winUI->nextLevelButton);
-  else if (canvas->_loseUI && canvas->_loseUI->IsShown()) PressIfShown(canvas->_loseUI->restartLevelButton);
+  if (canvas->_winUI && canvas->_winUI->IsShown()) PressIfShown(e, canvas->_winUI->nextLevelButton);
+  else if (canvas->_loseUI && canvas->_loseUI->IsShown()) PressIfShown(e, canvas->_loseUI->restartLevelButton);
 }
 
-// Shift+M: the music's own switch, once the game has one; until then it does nothing.
-void SwitchMusic(Game&) {}
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void AnswerKeys(Game& game) {
   const engine::Keys& keys = e.keys();
   if (!keys.Any()) return;
   if (keys.Pressed(engine::Key::Sound)) Modules::SoundManager().ChangeSoundStatus();
-  if (keys.Pressed(engine::Key::Music)) SwitchMusic(game);
+  if (keys.Pressed(engine::Key::Music)) Modules::SoundManager().ChangeMusicStatus();
   if (keys.Pressed(engine::Key::Confirm)) Confirm(game);
   if (keys.Pressed(engine::Key::Back)) {
     if (e.paused()) e.quitRequested = true;

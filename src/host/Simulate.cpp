@@ -128,10 +128,18 @@ bool LoadInputFile(const std::string& path, std::vector<engine::InputLine>& line
   return false;
 }
 
-// A fingerprint of the whole scene at the end of the run: every object's name, active
-// flag and world pose, bit for bit, in creation order. Two runs that agree on it agree
-// on every position the physics, the tweens and the seeded draws produced, which the
-// summary above does not show.
+// True for the interface root's objects and everything below them.
+bool InInterface(const engine::GameObject& o) {
+  for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+    if (t->gameObject().GetComponent<CanvasMain>()) return true;
+  return false;
+}
+
+// A fingerprint of the world at the end of the run: every object's name, active flag
+// and world pose, bit for bit, in creation order. Two runs that agree on it agree on
+// every position the physics, the tweens and the seeded draws produced, which the
+// summary above does not show. The interface is left out: it is reported under "ui",
+// and its pops and popups are presentation that a replay may gain.
 std::string SceneDigest(const engine::Engine& e) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
   auto mix = [&h](const void* data, size_t n) {
@@ -139,7 +147,7 @@ std::string SceneDigest(const engine::Engine& e) {
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   };
   for (const std::unique_ptr<engine::GameObject>& o : e.objects()) {
-    if (!o || o->isDestroyed()) continue;
+    if (!o || o->isDestroyed() || InInterface(*o)) continue;
     mix(o->name().data(), o->name().size());
     const unsigned char active = o->activeSelf() ? 1 : 0;
     mix(&active, 1);
@@ -161,7 +169,7 @@ std::string ReportJson(Game& game, const std::string& outcome) {
   j["frames"] = game.frame();
   j["seconds"] = static_cast<double>(game.frame()) / 60.0;
   json settings = json::object();
-  for (const StoredSettings::Key& k : StoredSettings::kAll) settings[k.name] = e.settings.GetInt(k.name);
+  for (const StoredSettings::Key& k : StoredSettings::kAll) settings[k.name] = StoredSettings::Read(e.settings, k);
   j["settings"] = settings;
 
   json crowd = nullptr;

@@ -3,8 +3,15 @@
 
 #include "level_objects/ObstacleBurst.h"
 
+void Boxes::Start() {
+  if (strengthLabel) strengthLabel->Show(health, unbreakable, false);
+}
+
 void Boxes::ChildHitObstacle() {
+  // An unbreakable one knocks the child out and keeps its strength.
+  if (unbreakable) return;
   health -= 1;
+  if (strengthLabel) strengthLabel->Show(health, false, health <= 0);
   if (health <= 0) LostAllHealth();
 }
 

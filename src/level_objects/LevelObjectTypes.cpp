@@ -14,6 +14,7 @@
 #include "level_objects/RoadObstacle.h"
 #include "level_objects/Spawner.h"
 #include "level_objects/StoreShelf.h"
+#include "level_objects/StrengthLabel.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -139,6 +140,8 @@ void RegisterLevelObjectTypes(engine::Registry& r) {
   r.Register<Baskets>("Baskets", [](engine::TypeBuilder<Baskets>& b) {
     b.Field("health", &Baskets::health)
         .Field("hitCollider", &Baskets::hitCollider)
+        .Field("unbreakable", &Baskets::unbreakable)
+        .Field("strengthLabel", &Baskets::strengthLabel)
         .Field("explosionForce", &Baskets::explosionForce)
         .Field("_basketsRb", &Baskets::_basketsRb)
         .Field("explosionForcePoint", &Baskets::explosionForcePoint);
@@ -147,6 +150,8 @@ void RegisterLevelObjectTypes(engine::Registry& r) {
   r.Register<Boxes>("Boxes", [](engine::TypeBuilder<Boxes>& b) {
     b.Field("health", &Boxes::health)
         .Field("hitCollider", &Boxes::hitCollider)
+        .Field("unbreakable", &Boxes::unbreakable)
+        .Field("strengthLabel", &Boxes::strengthLabel)
         .Field("explosionForce", &Boxes::explosionForce)
         .Field("_boxesRb", &Boxes::_boxesRb)
         .Field("explosionForcePoint", &Boxes::explosionForcePoint);
@@ -155,18 +160,32 @@ void RegisterLevelObjectTypes(engine::Registry& r) {
   r.Register<Cart>("Cart", [](engine::TypeBuilder<Cart>& b) {
     b.Field("health", &Cart::health)
         .Field("hitCollider", &Cart::hitCollider)
+        .Field("unbreakable", &Cart::unbreakable)
+        .Field("strengthLabel", &Cart::strengthLabel)
         .Field("explosionForce", &Cart::explosionForce)
         .Field("speedOfMovement", &Cart::speedOfMovement)
         .Field("objectToMove", &Cart::objectToMove)
         .Field("explosionForcePoint", &Cart::explosionForcePoint)
-        .Field("rb", &Cart::rb);
+        .Field("rb", &Cart::rb)
+        .Field("model", &Cart::model)
+        .Field("wobbleDistance", &Cart::wobbleDistance)
+        .Field("wobbleTime", &Cart::wobbleTime)
+        .Field("wobbleAngle", &Cart::wobbleAngle);
   });
 
   r.Register<Gate>("Gate", [](engine::TypeBuilder<Gate>& b) {
     b.Field("health", &Gate::health)
         .Field("hitCollider", &Gate::hitCollider)
+        .Field("unbreakable", &Gate::unbreakable)
+        .Field("strengthLabel", &Gate::strengthLabel)
         .Field("openRotate", &Gate::openRotate)
         .Field("openRotateDuration", &Gate::openRotateDuration);
+  });
+
+  r.Register<StrengthLabel>("StrengthLabel", [](engine::TypeBuilder<StrengthLabel>& b) {
+    b.Field("healthText", &StrengthLabel::healthText)
+        .Field("unbreakableIcon", &StrengthLabel::unbreakableIcon)
+        .Field("model", &StrengthLabel::model);
   });
 
   r.Register<RoadObstacle>("RoadObstacle");

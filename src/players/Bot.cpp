@@ -110,8 +110,8 @@ void Bot::Play(Game& game) {
   open.verticalNow = frame - lastYSwipe_ > cooldown;
   open.slideNow[0] = crowd->CheckIfCanSlide(true);
   open.slideNow[1] = crowd->CheckIfCanSlide(false);
-  const Move m = planner_->Plan(v, sight_->Sightings(v), open, static_cast<float>(cooldown) / 60.0f);
-  Act(game, m.dx, m.dy);
+  const Move m = planner_->Plan(v, Judge(v, sight_->Sightings(v)), open, static_cast<float>(cooldown) / 60.0f);
+  Act(game, m);
 }
 
 SightRecord Bot::Reading(Game& game) {
@@ -123,9 +123,11 @@ SightRecord Bot::Reading(Game& game) {
   return record;
 }
 
-void Bot::Act(Game& game, float dx, float dy) {
-  if (dx != 0 || dy != 0) StartSwipe(game, dx, dy);
+void Bot::Act(Game& game, const Move& m) {
+  if (m.dx != 0 || m.dy != 0) StartSwipe(game, m.dx, m.dy);
 }
+
+const std::vector<Sighting>& Bot::Judge(const CrowdView&, const std::vector<Sighting>& seen) { return seen; }
 
 void Bot::BeforeFrame(Game& game) {
   // A scene load (a restart, the next level) leaves the watched objects dangling.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "host/Autopilot.h"
 #include "host/Game.h"
@@ -16,6 +17,9 @@ namespace app {
 
 class RoadPlanner;
 class RoadSight;
+struct CrowdView;
+struct Move;
+struct Sighting;
 
 class Bot : public Autopilot {
  public:
@@ -34,7 +38,10 @@ class Bot : public Autopilot {
  protected:
   // What the planner chose this decision (dx, dy in {-1, 0, 1}, both 0 for "stay"):
   // the perfect bot swipes at once.
-  virtual void Act(Game& game, float dx, float dy);
+  virtual void Act(Game& game, const Move& m);
+  // The road objects as this player judges them before planning: the perfect bot takes
+  // them as they are.
+  virtual const std::vector<Sighting>& Judge(const CrowdView& v, const std::vector<Sighting>& seen);
   // dx, dy in {-1, 0, 1}: a lateral, vertical or diagonal swipe from the screen's centre.
   void StartSwipe(Game& game, float dx, float dy);
   bool Swiping() const { return swipeFrame_ >= 0; }

@@ -1,13 +1,14 @@
 // The bot's demo run of one level.
 #include "players/HeadlessDemo.h"
 
+#include "flow/StoredSettings.h"
 #include "players/Bot.h"
 
 namespace app {
 
 DemoSummary PlayDemo(Game& game, void (*onFrame)(Game&, void*), void* user) {
   DemoSummary s;
-  const int heartsBefore = game.eng().settings.GetInt("Hearts");
+  const int heartsBefore = StoredSettings::Read(game.eng().settings, StoredSettings::kHearts);
   Bot bot;
   long endAt = -1;
   for (long f = 0; f < 600 * 60; ++f) {
@@ -30,7 +31,7 @@ DemoSummary PlayDemo(Game& game, void (*onFrame)(Game&, void*), void* user) {
     s.seconds = 600;
   }
   s.level = game.eng().activeSceneIndex();
-  s.hearts = game.eng().settings.GetInt("Hearts") - heartsBefore;
+  s.hearts = StoredSettings::Read(game.eng().settings, StoredSettings::kHearts) - heartsBefore;
   return s;
 }
 

@@ -1,19 +1,22 @@
-// The human-like bot: one decision at a time, each carried out after a drawn reaction
-// time, from what it saw within its reaction distance.
+// The human-like bot: one decision at a time, each carried out after a drawn choice
+// reaction time, from what it saw within its reaction distance and judged of distances.
 #include "players/HumanBot.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "crowd/Crowd.h"
+#include "players/RoadPlanner.h"
 
 namespace app {
 
 namespace {
 constexpr double kFramesPerSecond = 60;
 // The fastest and slowest reaction it draws, seconds: no finger answers in no time.
-constexpr double kMinReaction = 0.15, kMaxReaction = 0.7;
+constexpr double kMinReaction = 0.15, kMaxReaction = 0.9;
 constexpr double kMinFollow = 0.05;
+// A judgement of distance is never off by more than this share (three deviations).
+constexpr double kMaxDistanceError = 0.25;
 
 long Frames(double seconds) { return static_cast<long>(std::lround(seconds * kFramesPerSecond)); }
 
@@ -25,9 +28,16 @@ uint64_t Mix(uint64_t z) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
+
+// z as seen from `eye` with distances ahead scaled by `scale`.
+float Judged(float z, float eye, float scale) { return z > eye ? eye + (z - eye) * scale : z; }
 }  // namespace
 
 uint64_t HumanSeedState(uint64_t seed) { return Mix(Mix(seed) ^ 0x632BE59BD9B4E019ull); }
+
+double ChoiceReactionSeconds(const HumanProfile& p, int options) {
+  return p.choiceBase + p.choiceSlope * std::log2(static_cast<double>(std::max(1, options)) + 1.0);
+}
 
 HumanBot::HumanBot(uint64_t seed, const HumanProfile& profile)
     : Bot(profile.reactionDistance), profile_(profile), state_(HumanSeedState(seed)) {}
@@ -50,29 +60,53 @@ void HumanBot::OnSceneLoaded() {
   pending_ = false;
   idleUntil_ = -1;
   lastSwipeAt_ = -100000;
+  glancedAt_ = -1;
 }
 
-void HumanBot::Act(Game& game, float dx, float dy) {
-  if (dx == 0 && dy == 0) return;
+// A fresh judgement of distance: at each decision carried out, and when the last is
+// a glance old.
+void HumanBot::Glance(long frame) {
+  const double e = std::clamp(profile_.distanceError * Normal(), -kMaxDistanceError, kMaxDistanceError);
+  distanceScale_ = static_cast<float>(1.0 + e);
+  glancedAt_ = frame;
+}
+
+const std::vector<Sighting>& HumanBot::Judge(const CrowdView& v, const std::vector<Sighting>& seen) {
+  if (glancedAt_ < 0 || frame_ - glancedAt_ >= Frames(profile_.glanceSeconds)) Glance(frame_);
+  judged_.assign(seen.begin(), seen.end());
+  const float eye = v.crowdZ, k = distanceScale_;
+  for (Sighting& s : judged_) {
+    s.box.min.z = Judged(s.box.min.z, eye, k);
+    s.box.max.z = Judged(s.box.max.z, eye, k);
+    s.triggerZ = Judged(s.triggerZ, eye, k);
+  }
+  return judged_;
+}
+
+void HumanBot::Act(Game& game, const Move& m) {
+  if (m.dx == 0 && m.dy == 0) return;
   const long now = game.frame();
   // One decision at a time: the finger is already on its way, or the player looked away.
   if (pending_ || now < idleUntil_) return;
+  // A decision made: the next plan looks again.
+  glancedAt_ = -1;
   if (Uniform() < profile_.missShare) {
     idleUntil_ = now + Frames(profile_.lapseSeconds * (0.5 + Uniform()));
     return;
   }
   const bool follows = now - lastSwipeAt_ <= Frames(profile_.followWindow);
-  const double mean = follows ? profile_.followSeconds : profile_.reactionSeconds;
-  const double spread = follows ? 0.5 * profile_.reactionSpread : profile_.reactionSpread;
+  const double mean = follows ? profile_.followSeconds : ChoiceReactionSeconds(profile_, m.options);
+  const double spread = (follows ? 0.5 : 1.0) * profile_.reactionSpread * mean;
   double delay = std::clamp(mean + spread * Normal(), follows ? kMinFollow : kMinReaction, kMaxReaction);
   if (Uniform() < profile_.lateShare) delay += profile_.lateSeconds * (0.5 + Uniform());
   pending_ = true;
-  pendingX_ = dx;
-  pendingY_ = dy;
+  pendingX_ = m.dx;
+  pendingY_ = m.dy;
   pendingAt_ = now + Frames(delay);
 }
 
 void HumanBot::BeforeFrame(Game& game) {
+  frame_ = game.frame();
   // The planner looks at the road and may decide; the decided swipe waits for its time.
   Bot::BeforeFrame(game);
   if (!pending_ || Swiping() || game.frame() < pendingAt_) return;

@@ -216,8 +216,9 @@ void RoadPlanner::Area(const Sighting& s) {
 }
 
 // Best total over the segments for each (lane, floor), moving at most one lane and one
-// floor at each segment start, walked back to its first step.
-Move RoadPlanner::Best(const Openings& open) const {
+// floor at each segment start, walked back to its first step. With `lane` >= 0 only
+// plans through (lane, floor) at segment 1 count.
+float RoadPlanner::Forward(const Openings& open, int onlyLane, int onlyFloor, int* first) const {
   const CrowdView& v = *v_;
   const Road& road = road_;
   constexpr float kNone = -1e30f;
@@ -252,6 +253,7 @@ Move RoadPlanner::Best(const Openings& open) const {
         auto relax = [&](int l, int dl) {
           for (int f = 0; f < 2; ++f) {
             if (f != pf && !floorMove) continue;
+            if (k == 1 && onlyLane >= 0 && (l != onlyLane || f != onlyFloor)) continue;
             const float total = prev - cost[dl][f != pf] + road.value[k][l][f];
             if (total > best[k][l][f]) {
               best[k][l][f] = total;
@@ -272,15 +274,34 @@ Move RoadPlanner::Best(const Openings& open) const {
         bl = l;
         bf = f;
       }
+  const float total = best[last][bl][bf];
   for (int k = last; k > 1; --k) {
     const int s = from[k][bl][bf];
     if (s < 0) break;
     bl = s / 2;
     bf = s % 2;
   }
+  if (first) *first = bl * 2 + bf;
+  return total;
+}
+
+Move RoadPlanner::Best(const Openings& open) const {
+  const CrowdView& v = *v_;
+  int first = 0;
+  Forward(open, -1, 0, &first);
+  const int bl = first / 2, bf = first % 2;
   Move m;
   if (bl != v.lane) m.dx = bl < v.lane ? -1.0f : 1.0f;
   if (bf != v.floor) m.dy = bf > v.floor ? 1.0f : -1.0f;
+  // The ways through it weighed, for a move to be made: each first move that some plan
+  // can take and that does not end in the loss of the crowd (a loss is rated at least half
+  // of kLoseValue, far below anything else a plan gathers).
+  if (m.dx == 0 && m.dy == 0) return m;
+  m.options = 0;
+  for (int l = std::max(0, v.lane - 1); l <= std::min(2, v.lane + 1); ++l)
+    for (int f = 0; f < 2; ++f)
+      if (Forward(open, l, f, nullptr) > 0.25f * kLoseValue) ++m.options;
+  m.options = std::max(1, m.options);
   return m;
 }
 

@@ -16,9 +16,12 @@ struct Openings {
   bool slideNow[2] = {};   // nothing overlapped now refuses that side
 };
 
-// A swipe: dx, dy in {-1, 0, 1}, both 0 for "stay".
+// A swipe: dx, dy in {-1, 0, 1}, both 0 for "stay"; and how many first moves (staying
+// included) the plan weighed as ways through: open now, and not losing the last child
+// on the road ahead. At least 1.
 struct Move {
   float dx = 0, dy = 0;
+  int options = 1;
 };
 
 class RoadPlanner {
@@ -55,6 +58,9 @@ class RoadPlanner {
   void Obstacle(const Sighting& s);
   void Area(const Sighting& s);
   Move Best(const Openings& open) const;
+  // The best total at the last segment over plans whose segment 1 is (lane, floor), or
+  // over every plan when lane is -1; where the best plan's segment 1 is, in `first`.
+  float Forward(const Openings& open, int lane, int floor, int* first) const;
 
   const CrowdView* v_ = nullptr;
   Road road_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "characters/Child.h"
 #include "characters/Santa.h"
@@ -21,6 +22,7 @@
 #include "level_objects/RoadObstacle.h"
 #include "level_objects/Spawner.h"
 #include "level_objects/StoreShelf.h"
+#include "level_objects/StrengthLabel.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 
@@ -43,6 +45,23 @@ Vector3 PositionOf(const engine::Transform& t, SightRecord* record) {
 }
 
 Span AcrossUp(const SightBox& b) { return {b.min.x, b.max.x, b.min.y, b.max.y, b.valid}; }
+
+// The strength an obstacle shows: the number over it, or the unbreakable look. One
+// that shows neither (no label in its scene) is taken for one that never breaks.
+int ShownHealth(const StrengthLabel* label) {
+  const int shown = label ? label->Reading() : StrengthLabel::kShowsNothing;
+  return shown == StrengthLabel::kShowsNothing ? StrengthLabel::kShowsUnbreakable : shown;
+}
+
+// The children a spawner's "+n" label promises; its list when it has no label.
+int ShownSpawns(const Spawner& s) {
+  if (!s.childCountText) return static_cast<int>(s.childrenToSpawn.size());
+  const std::string& t = s.childCountText->text;
+  int n = 0;
+  size_t i = t.size() > 0 && t[0] == '+' ? 1 : 0;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) n = std::min(1000, n * 10 + (t[i] - '0'));
+  return n;
+}
 
 const engine::Collider* SantaCollider(const Santa& s, int i) {
   return i == 0 ? s.runOnCrowdCollider : i == 1 ? s.handLeftCollider : s.handRightCollider;
@@ -130,35 +149,31 @@ CrowdView RoadSight::Look(engine::Engine& e, const Crowd& crowd, SightRecord* re
 }
 
 template <class T>
-void RoadSight::WatchAll(engine::Engine& e, std::vector<T*>& all, Source source, engine::Collider* T::*field) {
-  all.clear();
-  e.FindObjectsOfType(all);
-  for (T* t : all) {
+void RoadSight::WatchAll(engine::Engine& e, Source source, engine::Collider* T::*field) {
+  e.ForEachOfType<T>([&](T* t) {
     const engine::Collider* c = t->*field;
     if (c) watched_.push_back({c, t, source, c->transform().position().z});
-  }
+  });
 }
 
 void RoadSight::Watch(engine::Engine& e, long frame) {
   if (frame - gatheredAt_ < 30) return;
   watched_.clear();
-  WatchAll(e, gifts_, Source::kGift, &Gift::collider);
-  WatchAll(e, bombs_, Source::kBomb, &Bomb::collider);
-  WatchAll(e, spawners_, Source::kSpawner, &Spawner::spawnerCollider);
-  WatchAll(e, baskets_, Source::kBaskets, &Baskets::hitCollider);
-  WatchAll(e, boxes_, Source::kBoxes, &Boxes::hitCollider);
-  WatchAll(e, gates_, Source::kGate, &Gate::hitCollider);
-  WatchAll(e, carts_, Source::kCart, &Cart::hitCollider);
-  colliders_.clear();
-  e.FindObjectsOfType(colliders_);
-  for (engine::Collider* c : colliders_) {
-    if (!c->CompareTag("InteractArea")) continue;
+  WatchAll(e, Source::kGift, &Gift::collider);
+  WatchAll(e, Source::kBomb, &Bomb::collider);
+  WatchAll(e, Source::kSpawner, &Spawner::spawnerCollider);
+  WatchAll(e, Source::kBaskets, &Baskets::hitCollider);
+  WatchAll(e, Source::kBoxes, &Boxes::hitCollider);
+  WatchAll(e, Source::kGate, &Gate::hitCollider);
+  WatchAll(e, Source::kCart, &Cart::hitCollider);
+  e.ForEachOfType<engine::Collider>([&](engine::Collider* c) {
+    if (!c->CompareTag("InteractArea")) return;
     engine::Transform* parent = c->transform().parent();
-    if (!parent) continue;
+    if (!parent) return;
     const IInteractArea* area = parent->gameObject().GetComponent<RoadObstacle>();
     if (!area) area = parent->gameObject().GetComponent<StoreShelf>();
     if (area) watched_.push_back({c, area, Source::kArea, c->transform().position().z});
-  }
+  });
   gatheredAt_ = frame;
 }
 
@@ -182,24 +197,24 @@ void RoadSight::Read(const Watched& w, const CrowdView& v, SightRecord* record) 
     case Source::kBomb: s.kind = Sighting::Kind::kBomb; break;
     case Source::kSpawner:
       s.kind = Sighting::Kind::kSpawner;
-      s.spawns = static_cast<int>(static_cast<const Spawner*>(w.owner)->childrenToSpawn.size());
+      s.spawns = ShownSpawns(*static_cast<const Spawner*>(w.owner));
       break;
     case Source::kBaskets:
       s.kind = Sighting::Kind::kObstacle;
-      s.health = static_cast<const Baskets*>(w.owner)->health;
+      s.health = ShownHealth(static_cast<const Baskets*>(w.owner)->strengthLabel);
       break;
     case Source::kBoxes:
       s.kind = Sighting::Kind::kObstacle;
-      s.health = static_cast<const Boxes*>(w.owner)->health;
+      s.health = ShownHealth(static_cast<const Boxes*>(w.owner)->strengthLabel);
       break;
     case Source::kGate:
       s.kind = Sighting::Kind::kObstacle;
-      s.health = static_cast<const Gate*>(w.owner)->health;
+      s.health = ShownHealth(static_cast<const Gate*>(w.owner)->strengthLabel);
       break;
     case Source::kCart: {
       const Cart& cart = *static_cast<const Cart*>(w.owner);
       s.kind = Sighting::Kind::kCart;
-      s.health = cart.health;
+      s.health = ShownHealth(cart.strengthLabel);
       s.rolling = cart._triggered;
       s.rollSpeed = cart.speedOfMovement;
       // Where it stands until it is triggered is where it rolls from.

@@ -62,8 +62,10 @@ struct Sighting {
   enum class Kind : uint8_t { kGift, kBomb, kSpawner, kObstacle, kCart, kArea };
   Kind kind = Kind::kGift;
   SightBox box;        // world bounds of its volume
-  int health = 0;      // an obstacle or a cart: children it knocks out at most
-  int spawns = 0;      // a spawner: children it would add
+  // What the player reads off it. An obstacle or a cart: the hits its label shows
+  // (StrengthLabel::kShowsUnbreakable for the unbreakable look); a spawner: its "+n".
+  int health = 0;
+  int spawns = 0;
   float areaX = 0;     // an area: the x it refuses lane changes toward
   // A cart: rolling now, or where it stood before it rolled (it rolls to the mirror x),
   // how fast it rolls and the nearest z of its volumes, the triggers' and the hit one's.
@@ -100,7 +102,7 @@ class RoadSight {
     float z = 0;                                 // world z when gathered
   };
   template <class T>
-  void WatchAll(engine::Engine& e, std::vector<T*>& all, Source source, engine::Collider* T::*field);
+  void WatchAll(engine::Engine& e, Source source, engine::Collider* T::*field);
   void Read(const Watched& w, const CrowdView& v, SightRecord* record);
 
   float viewDistance_;
@@ -109,15 +111,6 @@ class RoadSight {
   // Where each cart stood before it rolled.
   std::map<const Cart*, float> cartStartX_;
   std::vector<Sighting> sightings_;
-  // Room for the type lookups of a gathering, kept so gathering allocates nothing.
-  std::vector<Gift*> gifts_;
-  std::vector<Bomb*> bombs_;
-  std::vector<Spawner*> spawners_;
-  std::vector<Baskets*> baskets_;
-  std::vector<Boxes*> boxes_;
-  std::vector<Gate*> gates_;
-  std::vector<Cart*> carts_;
-  std::vector<engine::Collider*> colliders_;
 };
 
 }  // namespace app

@@ -33,6 +33,11 @@ class Parts {
   void Cyl(glm::vec3 centre, glm::vec3 size, glm::vec4 rgba) const { Shape(Prim::Cylinder, centre, size, rgba); }
   void Cone(glm::vec3 centre, glm::vec3 size, glm::vec4 rgba) const { Shape(Prim::Cone, centre, size, rgba); }
 
+  // A glowing part whose brightness changes with time.
+  void Box(glm::vec3 centre, glm::vec3 size, glm::vec4 rgba, Flicker f) const { Shape(Prim::Cube, centre, size, rgba, f); }
+  void Ball(glm::vec3 centre, glm::vec3 size, glm::vec4 rgba, Flicker f) const { Shape(Prim::Sphere, centre, size, rgba, f); }
+  void Cyl(glm::vec3 centre, glm::vec3 size, glm::vec4 rgba, Flicker f) const { Shape(Prim::Cylinder, centre, size, rgba, f); }
+
   void Box(glm::vec3 c, glm::vec3 s, glm::vec3 rgb) const { Box(c, s, glm::vec4(rgb, 1)); }
   void Ball(glm::vec3 c, glm::vec3 s, glm::vec3 rgb) const { Ball(c, s, glm::vec4(rgb, 1)); }
   void Cyl(glm::vec3 c, glm::vec3 s, glm::vec3 rgb) const { Cyl(c, s, glm::vec4(rgb, 1)); }
@@ -42,9 +47,9 @@ class Parts {
   glm::vec3 Point(glm::vec3 p) const { return glm::vec3(frame_ * glm::vec4(p, 1)); }
 
  private:
-  void Shape(Prim p, glm::vec3 centre, glm::vec3 size, glm::vec4 rgba) const {
+  void Shape(Prim p, glm::vec3 centre, glm::vec3 size, glm::vec4 rgba, Flicker f = {}) const {
     glm::mat4 m = glm::translate(frame_, centre);
-    out_.Add(p, glm::scale(m, size), rgba);
+    out_.Add(p, glm::scale(m, size), rgba, f);
   }
   DrawLists& out_;
   glm::mat4 frame_;

@@ -3,9 +3,11 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -34,7 +36,6 @@ const glm::vec3 kFogColor(0.78f, 0.86f, 0.96f);
 const glm::vec3 kSkyTop(0.36f, 0.56f, 0.9f);
 constexpr float kFogStart = 25, kFogEnd = 82;  // world units from the eye
 constexpr float kDrawRange = 85;               // world units ahead worth drawing
-constexpr float kFarSphere = 18;               // beyond it spheres use 20 faces, not 80
 
 // Whether a shader compiled or a program linked (`status`); if not, `error` is its
 // info log after `what`. Shaders and programs query alike through their own calls.
@@ -128,6 +129,18 @@ void SetUpQuadInstances(GLuint quadMesh, GLuint& vao, GLuint& instances, size_t&
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
 }
 
+// Milliseconds of this thread's processor time, so a busy machine's waits are not
+// counted as work (the browser has no such clock: its wall clock stands in).
+double ProcessorMs() {
+#ifdef __EMSCRIPTEN__
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#else
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+#endif
+}
+
 struct Program {
   GLuint id = 0;
   GLint Loc(const char* name) const { return gl::GetUniformLocation(id, name); }
@@ -145,6 +158,9 @@ struct Renderer::Impl {
   PrimitiveMesh farMesh;
   GLuint bakedVao = 0, bakedVbo = 0, bakedIbo = 0;
   size_t bakedVboCap = 0, bakedIboCap = 0;
+  // The static scenery's buffers, uploaded when the collector rebuilds them.
+  GLuint staticVao = 0, staticVbo = 0, staticIbo = 0;
+  uint64_t staticGeneration = 0;
   std::vector<float> bakedVertices;
   std::vector<uint32_t> bakedIndices;
   GLuint quadMesh = 0;
@@ -176,6 +192,7 @@ struct Renderer::Impl {
   void PresentScene(int width, int height, int sceneW, int sceneH);
   void DrawBatch(const UiBatch& batch, const glm::mat4& matrix);
   void DrawModels(const PrimitiveMesh& mesh, const Instance* first, size_t count);
+  void DrawStaticScenery();
 };
 
 Renderer::Impl::~Impl() {
@@ -185,10 +202,10 @@ Renderer::Impl::~Impl() {
   if (sceneFbo) gl::DeleteFramebuffers(1, &sceneFbo);
   if (sceneColor) gl::DeleteTextures(1, &sceneColor);
   if (sceneDepth) gl::DeleteRenderbuffers(1, &sceneDepth);
-  GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao, bakedVao};
-  gl::DeleteVertexArrays(5, vaos);
-  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo, bakedVbo, bakedIbo};
-  gl::DeleteBuffers(6, bufs);
+  GLuint vaos[] = {shadowVao, particleVao, skyVao, uiVao, bakedVao, staticVao};
+  gl::DeleteVertexArrays(6, vaos);
+  GLuint bufs[] = {quadMesh, shadowInst, particleInst, uiVbo, bakedVbo, bakedIbo, staticVbo, staticIbo};
+  gl::DeleteBuffers(8, bufs);
   if (atlas) gl::DeleteTextures(1, &atlas);
 }
 
@@ -196,7 +213,7 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
                           std::string& error) {
   const char* h = ctx.shaderHeader();
   world.id = Link(h, shaders::kWorldVs, shaders::kWorldFs,
-                  {"aPos", "iC0", "iC1", "iC2", "iT", "iColor"}, error);
+                  {"aPos", "iC0", "iC1", "iC2", "iT", "iColor", "iFlicker"}, error);
   shadow.id = world.id ? Link(h, shaders::kShadowVs, shaders::kShadowFs,
                               {"aCorner", "iShadow", "iAlpha"}, error) : 0;
   particle.id = shadow.id ? Link(h, shaders::kParticleVs, shaders::kParticleFs,
@@ -221,9 +238,21 @@ bool Renderer::Impl::Init(const GlContext& ctx, const std::string& fontRequest,
   Attrib(0, 3, kBakedFloats, 0, false);
   Attrib(5, 4, kBakedFloats, 3, false);
   for (int c = 1; c <= 4; ++c) gl::DisableVertexAttribArray(static_cast<GLuint>(c));
+  gl::DisableVertexAttribArray(6);
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, bakedIbo);
   bakedIboCap = 8192 * sizeof(uint32_t);
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bakedIboCap), nullptr, GL_STREAM_DRAW);
+  // The static scenery: the same world shader, its flicker read from the vertex.
+  gl::GenVertexArrays(1, &staticVao);
+  gl::GenBuffers(1, &staticVbo);
+  gl::GenBuffers(1, &staticIbo);
+  gl::BindVertexArray(staticVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, staticVbo);
+  Attrib(0, 3, kStaticFloats, 0, false);
+  Attrib(5, 4, kStaticFloats, 3, false);
+  Attrib(6, 4, kStaticFloats, 7, false);
+  for (int c = 1; c <= 4; ++c) gl::DisableVertexAttribArray(static_cast<GLuint>(c));
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, staticIbo);
 
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   gl::GenBuffers(1, &quadMesh);
@@ -291,6 +320,7 @@ void Renderer::Impl::DrawBatch(const UiBatch& batch, const glm::mat4& matrix) {
 
 // One call for `count` models of one mesh, transformed here.
 void Renderer::Impl::DrawModels(const PrimitiveMesh& mesh, const Instance* first, size_t count) {
+  const double t0 = ProcessorMs();
   const size_t meshVertices = mesh.positions.size() / 3;
   bakedVertices.resize(count * meshVertices * kBakedFloats);
   bakedIndices.resize(count * mesh.indices.size());
@@ -298,25 +328,51 @@ void Renderer::Impl::DrawModels(const PrimitiveMesh& mesh, const Instance* first
   uint32_t* idx = bakedIndices.data();
   for (size_t n = 0; n < count; ++n) {
     const Instance& in = first[n];
-    for (size_t k = 0; k < meshVertices; ++k) {
-      const float* p = &mesh.positions[k * 3];
-      for (int a = 0; a < 3; ++a)
-        *v++ = in.c0[a] * p[0] + in.c1[a] * p[1] + in.c2[a] * p[2] + in.t[a];
-      for (int a = 0; a < 4; ++a) *v++ = in.rgba[a];
-    }
+    for (size_t k = 0; k < meshVertices; ++k, v += kBakedFloats) PlaceVertex(in, &mesh.positions[k * 3], v);
     const auto base = static_cast<uint32_t>(n * meshVertices);
     for (uint16_t i : mesh.indices) *idx++ = base + i;
   }
+  stats.buildMs += ProcessorMs() - t0;
   gl::BindVertexArray(bakedVao);
   gl::VertexAttrib4f(1, 1, 0, 0, 0);
   gl::VertexAttrib4f(2, 0, 1, 0, 0);
   gl::VertexAttrib4f(3, 0, 0, 1, 0);
   gl::VertexAttrib4f(4, 0, 0, 0, 0);
+  gl::VertexAttrib4f(6, 0, 0, 0, 0);
   Upload(bakedVbo, bakedVboCap, bakedVertices.data(), bakedVertices.size() * sizeof(float));
   UploadIndices(bakedIbo, bakedIboCap, bakedIndices.data(), bakedIndices.size() * sizeof(uint32_t));
   gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(bakedIndices.size()), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
   stats.triangles += static_cast<int>(mesh.indices.size() / 3 * count);
+}
+
+// The static scenery in view: a few ranges of buffers uploaded once a rebuild.
+void Renderer::Impl::DrawStaticScenery() {
+  const StaticScenery& scenery = collector.scenery();
+  if (!collector.usesStaticScenery()) return;
+  if (scenery.generation() != staticGeneration) {
+    staticGeneration = scenery.generation();
+    gl::BindVertexArray(staticVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, staticVbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scenery.vertices().size() * sizeof(float)),
+                   scenery.vertices().data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scenery.indices().size() * sizeof(uint32_t)),
+                   scenery.indices().data(), GL_STATIC_DRAW);
+  }
+  if (scenery.ranges().empty()) return;
+  gl::BindVertexArray(staticVao);
+  gl::VertexAttrib4f(1, 1, 0, 0, 0);
+  gl::VertexAttrib4f(2, 0, 1, 0, 0);
+  gl::VertexAttrib4f(3, 0, 0, 1, 0);
+  gl::VertexAttrib4f(4, 0, 0, 0, 0);
+  for (const IndexRange& r : scenery.ranges()) {
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  stats.instances += scenery.shownInstances();
+  stats.staticInstances = scenery.shownInstances();
+  stats.triangles += scenery.shownTriangles();
 }
 
 void Renderer::Impl::DrawInterface(const engine::Engine& eng, int width, int height) {
@@ -413,8 +469,8 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   if (engine::Camera* cam = engine::Camera::Main()) {
     view = cam->ViewMatrix();
     proj = cam->ProjectionMatrix(aspect);
-    eye = cam->transform().position();
-    forward = cam->transform().forward();
+    eye = cam->ViewPosition();
+    forward = cam->ViewRotation() * glm::vec3(0, 0, 1);
   } else {
     // No camera in the scene: look down the road from behind its start.
     eye = glm::vec3(0, 5.5f, -8);
@@ -434,11 +490,23 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   sv.dt = lastTime < 0 ? 0 : std::max(0.0f, eng.time.time - lastTime);
   lastTime = eng.time.time;
 
+  const double buildStart = ProcessorMs();
   lists.Clear();
   widgets.clear();
   labels.clear();
+  const uint64_t staticBefore = collector.scenery().generation();
   collector.Collect(eng, sv, lists, widgets, labels);
+  stats.staticRebuilt = collector.scenery().generation() != staticBefore;
   EmitSnow(eye, forward, eng.time.unscaledTime, lists);
+  for (auto& inst : lists.prims) {
+    auto depth = [&](const Instance& a) {
+      return glm::dot(glm::vec3(a.t[0], a.t[1], a.t[2]) - eye, forward);
+    };
+    // Near first: the rasteriser then skips most hidden fragments on the depth test.
+    std::sort(inst.begin(), inst.end(),
+              [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
+  }
+  stats.buildMs += ProcessorMs() - buildStart;
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo : static_cast<GLuint>(screenFbo));
   gl::Viewport(0, 0, sceneW, sceneH);
@@ -449,9 +517,10 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
 
   gl::Disable(GL_BLEND);
 
-  // Models: one instanced call per primitive shape. The shapes are closed, so their
-  // back faces are culled; which screen winding is "front" depends on whether the
-  // camera's matrices mirror the world (the engine's camera flips z).
+  // Models: what moves in one call per primitive shape (nearest first), then the
+  // static scenery in view. The shapes are closed, so their back faces are culled;
+  // which screen winding is "front" depends on whether the camera's matrices mirror
+  // the world (the engine's camera flips z).
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
   gl::FrontFace(glm::determinant(glm::mat3(viewProj)) < 0 ? GL_CCW : GL_CW);
@@ -467,15 +536,13 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   const float fog[2] = {kFogStart, kFogEnd};
   gl::Uniform2fv(world.Loc("uFog"), 1, fog);
   gl::Uniform3fv(world.Loc("uFogColor"), 1, glm::value_ptr(kFogColor));
+  gl::Uniform1f(world.Loc("uTime"), sv.time);
   for (int i = 0; i < kPrimCount; ++i) {
     auto& inst = lists.prims[i];
     if (inst.empty()) continue;
-    // Near first: the rasteriser then skips most hidden fragments on the depth test.
     auto depth = [&](const Instance& a) {
       return glm::dot(glm::vec3(a.t[0], a.t[1], a.t[2]) - eye, forward);
     };
-    std::sort(inst.begin(), inst.end(),
-              [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
     stats.instances += static_cast<int>(inst.size());
     size_t near = inst.size();
     if (static_cast<Prim>(i) == Prim::Sphere)
@@ -487,6 +554,7 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
     if (near < inst.size())
       DrawModels(farMesh, inst.data() + near, inst.size() - near);
   }
+  DrawStaticScenery();
 
   gl::Disable(GL_CULL_FACE);
 
@@ -571,6 +639,8 @@ void Renderer::SetSceneScale(float scale) {
 }
 
 float Renderer::sceneScale() const { return impl_->sceneScale; }
+
+void Renderer::SetStaticScenery(bool on) { impl_->collector.SetStaticScenery(on); }
 
 void Renderer::Finish() const { gl::Finish(); }
 

@@ -19,10 +19,16 @@ class GlContext;
 struct FrameStats {
   int drawCalls = 0;
   int instances = 0;   // primitive instances of the 3D models
+  int staticInstances = 0;  // of them, drawn from the static scenery's buffers
   int triangles = 0;   // of the 3D models
   int billboards = 0;  // particles
   int uiQuads = 0;     // interface and label quads
   int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D scene was drawn at
+  // Processor milliseconds the frame spent building what it hands to GL (the scene
+  // walk, the models, the static scenery's choice and rebuilds, vertices transformed
+  // here), GL calls not counted.
+  double buildMs = 0;
+  bool staticRebuilt = false;  // the static scenery was rebuilt for this frame
 };
 
 class Renderer {
@@ -46,6 +52,9 @@ class Renderer {
   void SetSceneScale(float scale);
   float sceneScale() const;
   const FrameStats& stats() const;
+  // On (the start): scenery that stays put is drawn from buffers built once. Off:
+  // every model is rebuilt every frame (for comparing the two).
+  void SetStaticScenery(bool on);
   // Waits until the GL has finished the frame (for timing a software rasteriser).
   void Finish() const;
 

@@ -22,10 +22,6 @@ namespace {
 // Seconds a change of pose takes to blend in.
 constexpr float kPoseBlend = 0.15f;
 
-bool IsLongStrip(const std::string& mesh) {
-  return mesh == "road" || mesh == "verge";
-}
-
 }  // namespace
 
 void SceneCollector::Collect(engine::Engine& eng, const SceneView& view, DrawLists& out,
@@ -36,9 +32,23 @@ void SceneCollector::Collect(engine::Engine& eng, const SceneView& view, DrawLis
   out_ = &out;
   widgets_ = &widgets;
   labels_ = &labels;
+  out.time = view.time;
+  found_.clear();
   // Roots in creation order, each subtree depth first: the interface's drawing order.
   for (const auto& go : eng.objects())
     if (!go->transform().parent()) Visit(*go);
+  if (useStatic_) {
+    scenery_.BeginFrame();
+    for (Found& f : found_) f.entry = scenery_.Claim(*f.model);
+    if (scenery_.Settle(eng))
+      for (Found& f : found_) f.entry = scenery_.Claim(*f.model);
+  }
+  for (const Found& f : found_) {
+    if (!f.inView) continue;
+    if (f.entry >= 0) scenery_.Show(f.entry, f.detail);
+    else BuildModel(f);
+  }
+  if (useStatic_) scenery_.Select(view.eye, view.forward, view.range);
   // Forget characters that left the scene.
   if (frame_ % 600 == 0) {
     for (auto it = poses_.begin(); it != poses_.end();)
@@ -111,15 +121,34 @@ CharacterPose SceneCollector::PoseOf(const engine::Model& m, CharacterKind kind)
 }
 
 void SceneCollector::AddModel(const engine::Model& m) {
-  const engine::Transform& t = m.transform();
-  glm::mat4 world = glm::translate(t.LocalToWorld(), m.offset);
-  glm::vec3 pos(world[3]);
-  if (!IsLongStrip(m.mesh)) {
+  Found& f = found_.emplace_back(Found{&m, ModelMatrix(m), true, true, -1});
+  const glm::vec3 pos(f.world[3]);
+  if (!IsStripMesh(m.mesh)) {
     // Behind the camera or lost in the fog: not worth its instances.
     float ahead = glm::dot(pos - view_->eye, view_->forward);
-    if (ahead < -15.0f || ahead > view_->range) return;
+    if (ahead < -15.0f || ahead > view_->range) {
+      f.inView = false;
+      return;
+    }
   }
-  const bool detail = glm::distance(pos, view_->eye) < kDetailDistance;
+  f.detail = glm::distance(pos, view_->eye) < kDetailDistance;
+  float radius = m.castShadow ? ShadowRadius(m.mesh) : 0;
+  if (radius > 0) {
+    const glm::mat4& world = f.world;
+    float scale = std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
+    // Low objects shade the surface they stand on; raised ones the ground, fainter.
+    float ground = pos.y < 0.5f ? pos.y : 0.0f;
+    float height = pos.y - ground;
+    float alpha = 0.5f * (1 - std::clamp(height / 6.0f, 0.0f, 0.8f));
+    out_->AddShadow(glm::vec3(pos.x, ground + 0.03f, pos.z), radius * scale * (1 + 0.1f * height),
+                    alpha);
+  }
+}
+
+void SceneCollector::BuildModel(const Found& f) {
+  const engine::Model& m = *f.model;
+  const glm::mat4& world = f.world;
+  const bool detail = f.detail;
   if (m.mesh == "child") {
     BuildChild(PoseOf(m, CharacterKind::Child), m.variant, m.color, world, *out_, detail);
   } else if (m.mesh == "santa") {
@@ -136,16 +165,6 @@ void SceneCollector::AddModel(const engine::Model& m) {
         std::fprintf(stderr, "render: unknown mesh \"%s\" drawn as a box\n", m.mesh.c_str());
       Parts(*out_, world).Box(glm::vec3(0), glm::vec3(0.5f), glm::vec3(1, 0, 1));
     }
-  }
-  float radius = m.castShadow ? ShadowRadius(m.mesh) : 0;
-  if (radius > 0) {
-    float scale = std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
-    // Low objects shade the surface they stand on; raised ones the ground, fainter.
-    float ground = pos.y < 0.5f ? pos.y : 0.0f;
-    float height = pos.y - ground;
-    float alpha = 0.5f * (1 - std::clamp(height / 6.0f, 0.0f, 0.8f));
-    out_->AddShadow(glm::vec3(pos.x, ground + 0.03f, pos.z), radius * scale * (1 + 0.1f * height),
-                    alpha);
   }
 }
 

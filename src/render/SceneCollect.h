@@ -1,6 +1,7 @@
 // One walk over the scene graph per frame: models become primitive instances (the
-// characters posed from their animators), playing effects become billboards, widgets
-// are listed in drawing order. Skips inactive subtrees and disabled components.
+// characters posed from their animators), or ranges of the static scenery when they
+// stay put; playing effects become billboards, widgets are listed in drawing order.
+// Skips inactive subtrees and disabled components.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "render/CharacterPose.h"
 #include "render/DrawLists.h"
+#include "render/StaticScenery.h"
 
 namespace engine {
 class Engine;
@@ -38,6 +40,14 @@ class SceneCollector {
                std::vector<const engine::Widget*>& widgets,
                std::vector<const engine::Text*>& labels);
 
+  // The static scenery the last Collect selected from (its ranges are what it adds
+  // beside `out`).
+  const StaticScenery& scenery() const { return scenery_; }
+  // Off: every model is built into `out` every frame, as the reference the static
+  // scenery must match.
+  void SetStaticScenery(bool on) { useStatic_ = on; }
+  bool usesStaticScenery() const { return useStatic_; }
+
  private:
   struct PoseTrack {
     PoseKind kind = PoseKind::Idle;
@@ -45,8 +55,17 @@ class SceneCollector {
     float blend = 1;
     long seen = 0;
   };
+  // A model the walk found: built or shown once every model is known, since a new
+  // scene rebuilds the static scenery before any of it is drawn.
+  struct Found {
+    const engine::Model* model;
+    glm::mat4 world;
+    bool inView, detail;
+    int entry;
+  };
   void Visit(engine::GameObject& go);
   void AddModel(const engine::Model& m);
+  void BuildModel(const Found& f);
   CharacterPose PoseOf(const engine::Model& m, CharacterKind kind);
 
   const SceneView* view_ = nullptr;
@@ -55,6 +74,9 @@ class SceneCollector {
   std::vector<const engine::Text*>* labels_ = nullptr;
   std::unordered_map<const void*, PoseTrack> poses_;
   std::unordered_set<std::string> unknownMeshes_;
+  StaticScenery scenery_;
+  std::vector<Found> found_;
+  bool useStatic_ = true;
   long frame_ = 0;
 };
 

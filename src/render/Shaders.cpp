@@ -4,7 +4,10 @@
 
 namespace render::shaders {
 
-// Instanced models: affine model matrix as four columns, colour (alpha > 1 = emissive).
+// Models: affine model matrix as four columns, colour (alpha > 1 = emissive), and a
+// flicker (rate, a, b, dim): rate 0 is steady; dim below 0 marks a pulse
+// a + b * sin(rate * t), else a blink lit while fract(rate * t + a) < b, dim when not.
+// The flicker repeats Flicker::At in DrawLists.cpp.
 const char* const kWorldVs = R"(
 in vec3 aPos;
 in vec3 iC0;
@@ -12,13 +15,20 @@ in vec3 iC1;
 in vec3 iC2;
 in vec3 iT;
 in vec4 iColor;
+in vec4 iFlicker;
 uniform mat4 uViewProj;
+uniform float uTime;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
   vec3 w = iC0 * aPos.x + iC1 * aPos.y + iC2 * aPos.z + iT;
   vWorld = w;
-  vColor = iColor;
+  float k = 1.0;
+  if (iFlicker.x != 0.0) {
+    if (iFlicker.w < 0.0) k = iFlicker.y + iFlicker.z * sin(uTime * iFlicker.x);
+    else k = fract(uTime * iFlicker.x + iFlicker.y) < iFlicker.z ? 1.0 : iFlicker.w;
+  }
+  vColor = vec4(iColor.rgb * k, iColor.a);
   gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
@@ -299,6 +309,19 @@ void main() {
     }
     d = min(min(box, cone), waves) * s;
     if (shape == 15) {
+      float slash = sdSegment(q, vec2(-0.34, -0.34), vec2(0.34, 0.34), 0.045);
+      if (slash < 0.0) col = vec3(0.95, 0.2, 0.2);
+      d = min(d, slash * s);
+    }
+  } else if (shape == 16 || shape == 17) {
+    // Two beamed quavers; "off" crosses them out like the speaker.
+    float heads = min(length((q - vec2(-0.15, -0.22)) * vec2(1.0, 1.4)) - 0.09,
+                      length((q - vec2(0.15, -0.15)) * vec2(1.0, 1.4)) - 0.09);
+    float stems = min(sdSegment(q, vec2(-0.07, -0.22), vec2(-0.07, 0.24), 0.025),
+                      sdSegment(q, vec2(0.23, -0.15), vec2(0.23, 0.31), 0.025));
+    float beam = sdSegment(q, vec2(-0.07, 0.22), vec2(0.23, 0.29), 0.05);
+    d = min(min(heads, stems), beam) * s;
+    if (shape == 17) {
       float slash = sdSegment(q, vec2(-0.34, -0.34), vec2(0.34, 0.34), 0.045);
       if (slash < 0.0) col = vec3(0.95, 0.2, 0.2);
       d = min(d, slash * s);

@@ -15,6 +15,7 @@ UiShape ShapeForSprite(std::string_view sprite) {
   auto has = [&s](const char* w) { return s.find(w) != std::string::npos; };
   if (has("heart")) return UiShape::Heart;
   if (has("finger") || has("hand") || has("pointer")) return UiShape::Finger;
+  if (has("music") || has("note")) return has("off") || has("mute") ? UiShape::NoteOff : UiShape::Note;
   if (has("sound") || has("speaker")) return has("off") || has("mute") ? UiShape::SpeakerOff : UiShape::Speaker;
   if (has("vibr") || has("phone")) {
     return has("off") || has("cant") || has("no") || has("mute") ? UiShape::PhoneOff

@@ -17,7 +17,7 @@ class FontAtlas;
 enum class UiShape {
   Rect = 0, Glyph = 1, Rounded = 2, Circle = 3, Heart = 4, Finger = 5, Phone = 6,
   PhoneOff = 7, Star = 8, Gift = 9, Backdrop = 10, Ring = 11, Pill = 12, Button = 13,
-  Speaker = 14, SpeakerOff = 15,
+  Speaker = 14, SpeakerOff = 15, Note = 16, NoteOff = 17,
 };
 
 // The shape an image's sprite name asks for; unknown names are plain rectangles.

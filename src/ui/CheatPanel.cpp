@@ -5,7 +5,11 @@
 #include "platform/widgets/Widgets.h"
 
 void CheatPanel::Awake() {
-  if (fingerTrackingButton) fingerTrackingButton->AddListener([this] { ChangeStatusFingerTracking(); });
+  if (!fingerTrackingButton) return;
+  fingerTrackingButton->AddListener([this] { ChangeStatusFingerTracking(); });
+  // A player never meets the debug button; the panel itself stays, so a debug run
+  // and a normal one have the same objects.
+  if (!engine::Eng().debugTools) fingerTrackingButton->gameObject().SetActive(false);
 }
 
 void CheatPanel::Update() {

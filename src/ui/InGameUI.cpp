@@ -16,6 +16,7 @@ void InGameUI::Init(CanvasMain* canvasMain) {
   _canvasMain = canvasMain;
   if (vibrationButton) vibrationButton->AddListener([this] { ChangeVibrationStatus(); });
   if (soundButton) soundButton->AddListener([this] { ChangeSoundStatus(); });
+  if (musicButton) musicButton->AddListener([this] { ChangeMusicStatus(); });
   engine::Emit("screen", {{"name", std::string("in-game")}});
 }
 
@@ -40,6 +41,15 @@ void InGameUI::SetVibrationStatus(bool status) {
 void InGameUI::SetSoundStatus(bool on) {
   if (soundOff) soundOff->gameObject().SetActive(!on);
   if (soundOn) soundOn->gameObject().SetActive(on);
+}
+
+void InGameUI::SetMusicStatus(bool on) {
+  if (musicOff) musicOff->gameObject().SetActive(!on);
+  if (musicOn) musicOn->gameObject().SetActive(on);
+}
+
+void InGameUI::ChangeMusicStatus() {
+  if (_canvasMain && _canvasMain->LevelManager()) _canvasMain->LevelManager()->SoundManager()->ChangeMusicStatus();
 }
 
 void InGameUI::ChangeSoundStatus() {
@@ -98,6 +108,8 @@ bool InGameUI::VibrationIconOn() const {
 }
 
 bool InGameUI::SoundIconOn() const { return soundOn && soundOn->gameObject().activeSelf(); }
+
+bool InGameUI::MusicIconOn() const { return musicOn && musicOn->gameObject().activeSelf(); }
 
 bool InGameUI::IsShown() const { return inGameUI && inGameUI->gameObject().activeInHierarchy(); }
 

@@ -1,5 +1,5 @@
-// The in-game screen: vibration and sound switches, gift progress bar, level name,
-// heart counter.
+// The in-game screen: vibration, sound and music switches, gift progress bar, level
+// name, heart counter.
 #pragma once
 
 #include <string>
@@ -22,6 +22,9 @@ class InGameUI : public engine::Component {
   engine::Image* soundOn = nullptr;
   engine::Image* soundOff = nullptr;
   engine::Button* soundButton = nullptr;
+  engine::Image* musicOn = nullptr;
+  engine::Image* musicOff = nullptr;
+  engine::Button* musicButton = nullptr;
   engine::Image* progressLineImage = nullptr;
   // Fill units per second of game time.
   float speedOfFill = 0.2f;
@@ -33,6 +36,7 @@ class InGameUI : public engine::Component {
   void HideInGameUI();
   void SetVibrationStatus(bool status);
   void SetSoundStatus(bool on);
+  void SetMusicStatus(bool on);
   void SetProgressLine(float progress);
   void SetProgressText(const std::string& text);
   void SetHeartsCount(bool animate, int count);
@@ -43,6 +47,7 @@ class InGameUI : public engine::Component {
   std::string HeartsText() const;
   bool VibrationIconOn() const;
   bool SoundIconOn() const;
+  bool MusicIconOn() const;
   bool IsShown() const;
 
   CanvasMain* _canvasMain = nullptr;
@@ -52,6 +57,7 @@ class InGameUI : public engine::Component {
  private:
   void ChangeVibrationStatus();
   void ChangeSoundStatus();
+  void ChangeMusicStatus();
 };
 
 }  // namespace UI

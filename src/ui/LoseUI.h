@@ -10,6 +10,8 @@ class LoseUI : public engine::Component {
  public:
   engine::Transform* loseUI = nullptr;
   engine::Button* restartLevelButton = nullptr;
+  // How far the player got: the progress bar's share, in percent.
+  engine::Text* progressShareText = nullptr;
 
   void Init(CanvasMain* canvasMain);
   void ShowLoseUI();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "flow/StoredSettings.h"
+#include "flow/ReducedMotion.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "ui/CanvasMain.h"
@@ -25,6 +25,7 @@ void PauseUI::Awake() {
 
 void PauseUI::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (gameObject().engine().clickRoot() == &transform()) gameObject().engine().SetClickRoot(nullptr);
 }
 
 void PauseUI::Pause(engine::Engine& e) {
@@ -40,12 +41,15 @@ void PauseUI::Pause(engine::Engine& e) {
     Instance->gameObject().SetActive(true);
     Instance->ShowReducedMotion();
   }
+  // Until the game goes on, clicks reach this screen's buttons alone.
+  e.SetClickRoot(Instance ? &Instance->transform() : nullptr);
   e.events.Emit("pause", {{"paused", true}});
 }
 
 void PauseUI::Resume(engine::Engine& e) {
   if (!e.paused()) return;
   if (Instance) Instance->gameObject().SetActive(false);
+  e.SetClickRoot(nullptr);
   e.SetPaused(false);
   e.events.Emit("pause", {{"paused", false}});
 }
@@ -60,20 +64,11 @@ const engine::Transform* PauseUI::ShownRoot() {
   return &Instance->transform();
 }
 
-bool PauseUI::ReducedMotionOn(const engine::Engine& e) {
-  const engine::Settings& s = e.settings;
-  // Until the player chooses, the system's preference holds; without one, off.
-  if (!s.HasKey(StoredSettings::ReducedMotion)) return false;
-  return s.GetInt(StoredSettings::ReducedMotion) != 0;
-}
-
 void PauseUI::ChangeReducedMotion() {
-  engine::Settings& s = gameObject().engine().settings;
-  s.SetInt(StoredSettings::ReducedMotion, ReducedMotionOn(gameObject().engine()) ? 0 : 1);
-  s.Save();
+  ReducedMotion::Set(!ReducedMotion::IsOn());
   ShowReducedMotion();
 }
 
 void PauseUI::ShowReducedMotion() {
-  if (reducedMotionText) reducedMotionText->text = ReducedMotionOn(gameObject().engine()) ? "Gentle motion: on" : "Gentle motion: off";
+  if (reducedMotionText) reducedMotionText->text = ReducedMotion::IsOn() ? "Gentle motion: on" : "Gentle motion: off";
 }

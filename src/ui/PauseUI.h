@@ -33,8 +33,6 @@ class PauseUI : public engine::Component {
   // The shown screen's root, the only place a paused game takes clicks; null when none.
   static const engine::Transform* ShownRoot();
 
-  // The stored "ReducedMotion": 0 off, anything else on; absent, the system's choice.
-  static bool ReducedMotionOn(const engine::Engine& e);
   // The switch: flips the stored value and saves it at once.
   void ChangeReducedMotion();
 

@@ -12,6 +12,6 @@ void EndRamp(float value) {
   engine::Emit("time-scale", {{"value", static_cast<double>(value)}});
 }
 
-bool TutorialsSwitchedOff() { return engine::Eng().settings.GetInt(StoredSettings::LevelLoop) >= 1; }
+bool TutorialsSwitchedOff() { return StoredSettings::Read(engine::Eng().settings, StoredSettings::kLevelLoop) >= 1; }
 
 }  // namespace TutorialRamp

@@ -7,6 +7,7 @@
 #include "ui/CameraController.h"
 #include "ui/CanvasMain.h"
 #include "ui/CheatPanel.h"
+#include "ui/Feedback.h"
 #include "ui/InGameUI.h"
 #include "ui/LoseUI.h"
 #include "ui/PauseUI.h"
@@ -52,18 +53,45 @@ void RegisterUiTypes(engine::Registry& r) {
         .Field("soundOn", &U::soundOn)
         .Field("soundOff", &U::soundOff)
         .Field("soundButton", &U::soundButton)
+        .Field("musicOn", &U::musicOn)
+        .Field("musicOff", &U::musicOff)
+        .Field("musicButton", &U::musicButton)
         .Field("progressLineImage", &U::progressLineImage)
         .Field("speedOfFill", &U::speedOfFill)
         .Field("progressText", &U::progressText)
         .Field("heartsText", &U::heartsText);
   });
+  r.Register<Feedback>("Feedback", [](engine::TypeBuilder<Feedback>& b) {
+    b.Field("flashRoot", &Feedback::flashRoot)
+        .Field("popupRoot", &Feedback::popupRoot)
+        .Field("crowdCountText", &Feedback::crowdCountText)
+        .Field("bannerCover", &Feedback::bannerCover)
+        .Field("bannerText", &Feedback::bannerText)
+        .Field("progressBar", &Feedback::progressBar)
+        .Field("popupTime", &Feedback::popupTime)
+        .Field("popupRise", &Feedback::popupRise)
+        .Field("flashTime", &Feedback::flashTime)
+        .Field("flashAlpha", &Feedback::flashAlpha)
+        .Field("pulseTime", &Feedback::pulseTime)
+        .Field("pulseScale", &Feedback::pulseScale)
+        .Field("knockoutMergeTime", &Feedback::knockoutMergeTime)
+        .Field("countHeight", &Feedback::countHeight)
+        .Field("bannerHold", &Feedback::bannerHold)
+        .Field("bannerFade", &Feedback::bannerFade);
+  });
   r.Register<WinUI>("WinUI", [](engine::TypeBuilder<WinUI>& b) {
     b.Field("winUI", &WinUI::winUI)
         .Field("nextLevelButton", &WinUI::nextLevelButton)
-        .Field("earnedHeartsCountText", &WinUI::earnedHeartsCountText);
+        .Field("earnedHeartsCountText", &WinUI::earnedHeartsCountText)
+        .Field("levelNumberText", &WinUI::levelNumberText)
+        .Field("earnedThisLevelText", &WinUI::earnedThisLevelText)
+        .Field("popTime", &WinUI::popTime)
+        .Field("countStep", &WinUI::countStep);
   });
   r.Register<LoseUI>("LoseUI", [](engine::TypeBuilder<LoseUI>& b) {
-    b.Field("loseUI", &LoseUI::loseUI).Field("restartLevelButton", &LoseUI::restartLevelButton);
+    b.Field("loseUI", &LoseUI::loseUI)
+        .Field("restartLevelButton", &LoseUI::restartLevelButton)
+        .Field("progressShareText", &LoseUI::progressShareText);
   });
   r.Register<PauseUI>("PauseUI", [](engine::TypeBuilder<PauseUI>& b) {
     b.Field("resumeButton", &PauseUI::resumeButton)
@@ -110,7 +138,14 @@ void RegisterUiTypes(engine::Registry& r) {
   RegisterStep(r, "Tutorial03_SecondStep", "tutorial03", &Tutorial03_SecondStep::tutorial03);
   r.Register<Utils::VirtualCameraController>(
       "Utils.VirtualCameraController", [](engine::TypeBuilder<Utils::VirtualCameraController>& b) {
-        b.Field("_virtualCamera", &Utils::VirtualCameraController::_virtualCamera);
+        using V = Utils::VirtualCameraController;
+        b.Field("_virtualCamera", &V::_virtualCamera)
+            .Field("upperSeatRise", &V::upperSeatRise)
+            .Field("upperSeatBack", &V::upperSeatBack)
+            .Field("upperSeatPitch", &V::upperSeatPitch)
+            .Field("upperSeatBlendTime", &V::upperSeatBlendTime)
+            .Field("shakeAmplitude", &V::shakeAmplitude)
+            .Field("shakeTime", &V::shakeTime);
         b.Check([](Utils::VirtualCameraController& v) { return Required("_virtualCamera", v._virtualCamera); });
       });
   r.Register<Utils::CameraController>("Utils.CameraController", [](engine::TypeBuilder<Utils::CameraController>& b) {

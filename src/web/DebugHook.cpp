@@ -36,6 +36,13 @@ EM_JS(void, parade_hook_scene, (double scale, int width, int height), {
   if (hook.started && (hook.minSceneScale === null || scale < hook.minSceneScale)) hook.minSceneScale = scale;
 });
 
+// The last few thousand, for the browser test's processor-time figure.
+EM_JS(void, parade_hook_frame_cpu, (double ms), {
+  const list = window.parade.frameCpuMs;
+  list.push(ms);
+  if (list.length > 4000) list.shift();
+});
+
 EM_JS(void, parade_hook_counters, (int frames, int rendered, int scene, const char* screen), {
   const hook = window.parade;
   hook.frames = frames;
@@ -108,6 +115,8 @@ void DebugHook::Paused(bool paused) { parade_hook_paused(paused ? 1 : 0); }
 void DebugHook::Context(bool lost, int restored) { parade_hook_context(lost ? 1 : 0, restored); }
 
 void DebugHook::Scene(float scale, int width, int height) { parade_hook_scene(scale, width, height); }
+
+void DebugHook::FrameCpu(double ms) { parade_hook_frame_cpu(ms); }
 
 void DebugHook::Rendered(app::Game& game, long rendered) {
   const engine::Engine& eng = game.eng();

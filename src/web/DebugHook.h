@@ -23,6 +23,8 @@ class DebugHook {
   static void Context(bool lost, int restored);
   // The last frame's 3D scene: its share of the resolution and its pixels.
   static void Scene(float scale, int width, int height);
+  // Milliseconds of the game's own work in an animation frame that stepped it.
+  static void FrameCpu(double ms);
   // Frame counters, the scene, the screen, and what changed: the engine's new events
   // (taken out of its log, which nothing else reads in the browser), the stored
   // settings and the vibration switch's place on the page.

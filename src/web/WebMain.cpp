@@ -3,7 +3,8 @@
 // the window, the pointer, the haptics and the settings' durability are the page's.
 // The page may hide (the game and its clocks pause), lose its WebGL context (every GL
 // resource is made again when it comes back) and change shape (the safe-area insets
-// are read again).
+// are read again). The boot runs in the main loop's first ticks, a short step each, and
+// the game stands still for good once another tab takes the progress over.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -32,8 +33,15 @@
 #include "web/WebPointer.h"
 #include "web/WebStorage.h"
 
+// The settings file's new text to the page, which stores it (web/pre.js).
+EM_JS(void, parade_store_settings, (const char* text), {
+  if (Module.paradeStore) Module.paradeStore(UTF8ToString(text));
+});
+
 namespace web {
 namespace {
+
+void StoreSettings(const std::string& text) { parade_store_settings(text.c_str()); }
 
 // Packed with the build (cmake/web.cmake, --preload-file).
 constexpr const char* kContentDir = "/content";
@@ -56,6 +64,15 @@ uint64_t SeedFromPage(uint64_t fallback) {
 bool AutoplayFromPage() {
   return PageNumber("(new URLSearchParams(location.search).get('autoplay') || '').replace(/[^0-9]/g, '').slice(0, 1)",
                     0) == 1;
+}
+// ?debug=1 shows the debug tools; the system's reduced-motion wish holds until the
+// player chooses in the game.
+bool DebugFromPage() {
+  return PageNumber("(new URLSearchParams(location.search).get('debug') || '').replace(/[^0-9]/g, '').slice(0, 1)",
+                    0) == 1;
+}
+bool SystemPrefersReducedMotion() {
+  return PageNumber("(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches) ? '1' : ''", 0) == 1;
 }
 int SpeedFromPage() {
   uint64_t n = PageNumber("(new URLSearchParams(location.search).get('speed') || '').replace(/[^0-9]/g, '').slice(0, 1)", 1);
@@ -95,11 +112,17 @@ bool CrowdPlaced(engine::Engine& eng) {
 
 // Game frames run before the first picture, at most, while the crowd takes its places.
 constexpr int kPlacingFrames = 90;
+// Sounds synthesised per boot tick.
+constexpr size_t kSoundsPerTick = 1;
 
 class WebApp {
  public:
-  bool Init(std::string& error);
-  void Tick();
+  // One step of the boot, or one animation frame of the game; true when it stepped
+  // the game (what the frame's processor time is measured on).
+  bool Tick();
+  // The progress goes to another tab: what a clean quit saves is saved first when
+  // `save`, then the game stands still for good and writes nothing more.
+  void Stop(bool save);
   // The tap on the page's start overlay.
   void Start();
   // The page is being hidden or closed: what a clean quit saves, saved now, and the
@@ -110,9 +133,14 @@ class WebApp {
   void ContextLost();
   void ContextRestored();
   // ui.rects of the runner's report, for the page's debug hook.
-  std::string UiRects() { return app::WidgetRectsJson(game_.eng()); }
+  std::string UiRects() { return booted() ? app::WidgetRectsJson(game_.eng()) : std::string("{}"); }
 
  private:
+  // The boot's steps, in order, one or more ticks each.
+  enum class Boot { Context, Game, Sounds, Placing, Ready, Failed };
+  void StepBoot();
+  void Fail(const std::string& error);
+  bool booted() const { return boot_ == Boot::Sounds || boot_ == Boot::Placing || boot_ == Boot::Ready; }
   bool MakeRenderer(std::string& error);
   void Draw();
   void FollowScreen();
@@ -126,9 +154,12 @@ class WebApp {
   app::Bot bot_;
   WebPointer pointer_;
   WebKeys keys_;
-  WebStorage storage_{std::string(kDataDir) + "/settings.json"};
+  WebStorage storage_{std::string(kDataDir) + "/settings.json", StoreSettings};
   DebugHook hook_;
   FramePacer pacer_;
+  Boot boot_ = Boot::Context;
+  int placed_ = 0;  // placing frames run
+  bool stopped_ = false;
   bool started_ = false;
   bool dirty_ = true;  // something to draw while waiting for the tap
   bool hidden_ = false;
@@ -160,43 +191,69 @@ void WebApp::FollowScreen() {
   }
 }
 
-bool WebApp::Init(std::string& error) {
-  FitCanvas();
-  if (!context_.Create(render::ContextOptions{}, error)) return false;
-  if (!MakeRenderer(error)) return false;
-  autoplay_ = AutoplayFromPage();
-  speed_ = SpeedFromPage();
+void WebApp::Fail(const std::string& error) {
+  boot_ = Boot::Failed;
+  std::fprintf(stderr, "parade: %s\n", error.c_str());
+  DebugHook::Ready(false, error);
+}
 
-  // A boot that sets a corrupt settings file aside changes the folder: noticed below.
-  storage_.Mark();
-  glm::vec2 pixels = CanvasPixelSize();
-  app::GameOptions g;
-  g.contentDir = kContentDir;
-  g.dataDir = kDataDir;
-  g.headless = false;
-  g.renderAudio = true;
-  g.seed = SeedFromPage(g.seed);
-  g.screenW = static_cast<int>(pixels.x);
-  g.screenH = static_cast<int>(pixels.y);
-  if (!game_.Boot(g, error)) return false;
-  engine::Engine& eng = game_.eng();
-  eng.SetHaptics(std::make_unique<WebHaptics>());
-  eng.log.SetEcho(true);
-  eng.safeInsets = SafeInsets();
-  // Frames before the first picture, so the level behind the start overlay has
-  // started (shelves filled) and its crowd stands on its points, not in one heap; the
-  // game then waits for the tap.
-  for (int i = 0; i < kPlacingFrames; ++i) {
-    game_.Frame(1.0f / 60.0f);
-    if (CrowdPlaced(eng)) break;
+// Short steps, so that no single call runs the boot's long loops: the page stays alive
+// between them and a browser engine never sees one long call.
+void WebApp::StepBoot() {
+  std::string error;
+  switch (boot_) {
+    case Boot::Context:
+      FitCanvas();
+      if (!context_.Create(render::ContextOptions{}, error) || !MakeRenderer(error)) return Fail(error);
+      autoplay_ = AutoplayFromPage();
+      speed_ = SpeedFromPage();
+      boot_ = Boot::Game;
+      return;
+    case Boot::Game: {
+      // A boot that sets a corrupt settings file aside changes the folder: noticed below.
+      storage_.Mark();
+      glm::vec2 pixels = CanvasPixelSize();
+      app::GameOptions g;
+      g.contentDir = kContentDir;
+      g.dataDir = kDataDir;
+      g.headless = false;
+      // The sounds are synthesised in the next ticks.
+      g.renderAudio = false;
+      g.seed = SeedFromPage(g.seed);
+      g.debugTools = DebugFromPage();
+      g.systemPrefersReducedMotion = SystemPrefersReducedMotion();
+      g.screenW = static_cast<int>(pixels.x);
+      g.screenH = static_cast<int>(pixels.y);
+      if (!game_.Boot(g, error)) return Fail(error);
+      engine::Engine& eng = game_.eng();
+      eng.SetHaptics(std::make_unique<WebHaptics>());
+      eng.log.SetEcho(true);
+      eng.safeInsets = SafeInsets();
+      boot_ = Boot::Sounds;
+      return;
+    }
+    case Boot::Sounds:
+      if (game_.eng().audio().RenderPending(kSoundsPerTick)) boot_ = Boot::Placing;
+      return;
+    case Boot::Placing:
+      // Frames before the first picture, so the level behind the start overlay has
+      // started (shelves filled) and its crowd stands on its points, not in one heap;
+      // the game then waits for the tap.
+      game_.Frame(1.0f / 60.0f);
+      if (!CrowdPlaced(game_.eng()) && ++placed_ < kPlacingFrames) return;
+      storage_.SyncIfChanged();
+      hook_.AfterFrame(game_, rendered_);
+      boot_ = Boot::Ready;
+      DebugHook::Ready(true, "");
+      return;
+    case Boot::Ready:
+    case Boot::Failed:
+      return;
   }
-  storage_.SyncIfChanged();
-  hook_.AfterFrame(game_, rendered_);
-  return true;
 }
 
 void WebApp::Start() {
-  if (started_) return;
+  if (started_ || stopped_ || boot_ != Boot::Ready) return;
   started_ = true;
   // Browsers refuse sound before a gesture: the device's audio context is made here,
   // inside the tap's own handler, so it starts running.
@@ -210,15 +267,17 @@ void WebApp::Start() {
 }
 
 void WebApp::Hidden() {
+  hidden_ = true;
+  if (stopped_ || !booted()) return;
   game_.eng().audio().SetPaused(true);
   game_.Quit();
   storage_.SyncIfChanged();
-  hidden_ = true;
   DebugHook::Paused(true);
 }
 
 void WebApp::Visible() {
-  game_.eng().audio().SetPaused(false);
+  if (stopped_) return;
+  if (booted()) game_.eng().audio().SetPaused(false);
   if (!hidden_) return;
   hidden_ = false;
   // The next frame is one of 1/60 s: the time away never reaches the game's clocks.
@@ -234,6 +293,11 @@ void WebApp::ContextLost() {
 }
 
 void WebApp::ContextRestored() {
+  // A context that comes back during the boot's first step is made by that step.
+  if (boot_ == Boot::Context || boot_ == Boot::Failed) {
+    contextLost_ = false;
+    return;
+  }
   std::string error;
   if (!MakeRenderer(error)) {
     std::fprintf(stderr, "parade: the WebGL context came back but %s\n", error.c_str());
@@ -256,11 +320,25 @@ void WebApp::Draw() {
   DebugHook::Scene(renderer_->sceneScale(), s.sceneWidth, s.sceneHeight);
 }
 
-void WebApp::Tick() {
+void WebApp::Stop(bool save) {
+  if (stopped_) return;
+  if (save && booted()) {
+    game_.Quit();
+    storage_.SyncIfChanged();
+  }
+  stopped_ = true;
+  if (booted()) game_.eng().audio().SetPaused(true);
+}
+
+bool WebApp::Tick() {
   // Hidden or without a context the game stands still: nothing to show it on.
-  if (hidden_ || contextLost_) return;
+  if (stopped_ || hidden_ || contextLost_) return false;
+  if (boot_ != Boot::Ready) {
+    StepBoot();
+    return false;
+  }
   double now = emscripten_get_now(), dt = 0;
-  if (!pacer_.Due(now, dt)) return;
+  if (!pacer_.Due(now, dt)) return false;
   FollowScreen();
   if (!started_) {
     if (dirty_) {
@@ -268,7 +346,7 @@ void WebApp::Tick() {
       dirty_ = false;
       hook_.Rendered(game_, rendered_);
     }
-    return;
+    return false;
   }
   if (lastDraw_ >= 0) resolution_.AddFrame(static_cast<float>(now - lastDraw_));
   lastDraw_ = now;
@@ -281,11 +359,17 @@ void WebApp::Tick() {
   storage_.SyncIfChanged();
   Draw();
   hook_.AfterFrame(game_, rendered_);
+  return true;
 }
 
 WebApp* g_app = nullptr;
 
-void TickApp() { g_app->Tick(); }
+// The game's own work in an animation frame that stepped it (the game frames and the
+// frame's GL commands), for the page's processor-time figure.
+void TickApp() {
+  const double begin = emscripten_get_now();
+  if (g_app->Tick()) DebugHook::FrameCpu(emscripten_get_now() - begin);
+}
 
 }  // namespace
 }  // namespace web
@@ -319,19 +403,17 @@ EMSCRIPTEN_KEEPALIVE void parade_web_context_restored() {
   if (web::g_app) web::g_app->ContextRestored();
 }
 
+// Another tab takes the progress over (save 1: after what a clean quit saves).
+EMSCRIPTEN_KEEPALIVE void parade_web_stop(int save) {
+  if (web::g_app) web::g_app->Stop(save != 0);
+}
+
 }  // extern "C"
 
 int main() {
-  // Lives as long as the page: the main loop outlives main().
-  auto* app = new web::WebApp;
-  std::string error;
-  if (!app->Init(error)) {
-    std::fprintf(stderr, "parade: %s\n", error.c_str());
-    web::DebugHook::Ready(false, error);
-    return 0;
-  }
-  web::g_app = app;
-  web::DebugHook::Ready(true, "");
+  // Lives as long as the page: the main loop outlives main(), and boots the game in its
+  // first ticks.
+  web::g_app = new web::WebApp;
   emscripten_set_main_loop(web::TickApp, 0, false);
   return 0;
 }

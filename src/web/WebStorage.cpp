@@ -1,20 +1,16 @@
-// Change detection on the settings file and the write-back call into web/pre.js.
+// Change detection on the settings file, by its text.
 #include "web/WebStorage.h"
 
 #include <sys/stat.h>
 
-#include <emscripten/emscripten.h>
-
-// FS.syncfs from memory to IndexedDB; web/pre.js queues one while another runs.
-EM_JS(void, parade_sync_data, (), {
-  if (Module.paradeSyncData) Module.paradeSyncData();
-});
+#include <fstream>
+#include <sstream>
 
 namespace web {
 
-// Settings::Save writes a temporary file and renames it over the old one, so every
-// save leaves a file with a new inode number even when the text and the clock tick
-// are the same.
+// Settings::Save writes a temporary file and renames it over the old one, so every save
+// leaves a new inode even when the text is the same: the stamp only says when the text
+// must be read again.
 WebStorage::Stamp WebStorage::Look() const {
   struct stat st {};
   Stamp s;
@@ -26,13 +22,32 @@ WebStorage::Stamp WebStorage::Look() const {
   return s;
 }
 
-void WebStorage::Mark() { last_ = Look(); }
+bool WebStorage::Read(std::string& text) const {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  text = s.str();
+  return true;
+}
+
+void WebStorage::Mark() {
+  stamp_ = Look();
+  known_ = stamp_.exists && Read(text_);
+  if (!known_) text_.clear();
+}
 
 bool WebStorage::SyncIfChanged() {
-  Stamp now = Look();
-  if (now == last_) return false;
-  last_ = now;
-  parade_sync_data();
+  const Stamp now = Look();
+  if (now == stamp_) return false;
+  std::string text;
+  if (!now.exists || !Read(text)) return false;
+  stamp_ = now;
+  if (known_ && text == text_) return false;
+  text_ = std::move(text);
+  known_ = true;
+  if (store_) store_(text_);
   return true;
 }
 

@@ -1,26 +1,32 @@
-// Stored settings that survive a reload: the data folder is an IndexedDB-backed
-// folder (mounted and loaded by web/pre.js before the game starts), and every change
-// of the settings file is written back to IndexedDB after the frame that made it.
+// Stored settings that survive a reload. The data folder is a memory folder that
+// web/pre.js fills from the page's storage before the game boots; every change of the
+// settings file's text is handed back to the page after the frame that made it, and the
+// page keeps it (a synchronous copy in localStorage and a write-back to IndexedDB).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
 namespace web {
 
-// Where the IndexedDB folder is mounted (web/pre.js mounts the same path).
+// Where the page puts the stored settings (web/pre.js writes the same path).
 inline constexpr const char* kDataDir = "/data";
 
 class WebStorage {
  public:
-  explicit WebStorage(std::string file) : file_(std::move(file)) {}
-  // Remembers how the file stands now.
+  // `store` takes the file's new text; the browser's is the page's write-back.
+  using Sink = std::function<void(const std::string& text)>;
+  WebStorage(std::string file, Sink store) : file_(std::move(file)), store_(std::move(store)) {}
+  // Remembers how the file stands now, as what the page already holds.
   void Mark();
-  // Starts a write-back to IndexedDB when the file changed since the last look.
-  // Returns true when it did.
+  // Hands the file's text to the page when it differs from what the page holds. A
+  // save that wrote the same text again (a quit with nothing changed) is no change, nor
+  // is a file that is gone (the stored copy stays). Returns true when it handed it over.
   bool SyncIfChanged();
 
  private:
+  // What a look at the file without reading it tells: the same stamp is the same text.
   struct Stamp {
     bool exists = false;
     unsigned long long inode = 0, size = 0;
@@ -28,8 +34,12 @@ class WebStorage {
     bool operator==(const Stamp&) const = default;
   };
   Stamp Look() const;
+  bool Read(std::string& text) const;
   std::string file_;
-  Stamp last_;
+  Sink store_;
+  Stamp stamp_;
+  std::string text_;
+  bool known_ = false;  // text_ is what the page holds
 };
 
 }  // namespace web

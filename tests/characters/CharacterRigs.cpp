@@ -85,40 +85,6 @@ ChildRig MakeChild(TestGame& g, const std::string& name, engine::GameObject* par
   return r;
 }
 
-std::string GiftPrefabJson() {
-  return R"({"name": "Gift", "scale": [0.5, 0.5, 0.5],
-    "components": [
-      {"type": "Gift", "collider": "Pickup", "_meshRenderer": "Model",
-       "collisionCollider": ".", "collisionRigidbody": "."},
-      {"type": "BoxCollider"}, {"type": "Rigidbody"}],
-    "children": [
-      {"name": "Pickup", "tag": "IPickableItem", "components": [{"type": "BoxCollider"}]},
-      {"name": "Model", "components": [{"type": "Model", "mesh": "gift"}]}]})";
-}
-
-std::string ChildPrefabJson() {
-  return R"({"name": "Child",
-    "components": [
-      {"type": "Rigidbody"},
-      {"type": "Child", "childsSkins": ["Skin0", "Skin1"], "animator": ".",
-       "inCrowdCollider": "Hit", "stunFX": "StunFX", "pointForGetGift": "GiftPoint",
-       "giftHoldParent": "Hold", "_heartSpawnPoint": "HeartPoint", "sadSmile": "Sad"},
-      {"type": "Animator"}],
-    "children": [
-      {"name": "Skin0", "components": [{"type": "Model", "mesh": "child"}]},
-      {"name": "Skin1", "components": [{"type": "Model", "mesh": "child", "variant": 1}]},
-      {"name": "Hit", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}]},
-      {"name": "StunFX", "components": [{"type": "ParticleEffect"}]},
-      {"name": "GiftPoint", "position": [0, 1, 0.4]},
-      {"name": "Hold", "position": [0, 0.9, 0.3]},
-      {"name": "HeartPoint", "position": [0, 1.5, 0]},
-      {"name": "Sad", "active": false}]})";
-}
-
-std::string HeartPrefabJson() {
-  return R"({"name": "Heart", "components": [{"type": "Heart"}]})";
-}
-
 CrowdRig MakeCrowd(TestGame& g, int children, Vector3 position) {
   CrowdRig r;
   {
@@ -157,12 +123,11 @@ CrowdRig MakeCrowd(TestGame& g, int children, Vector3 position) {
 
 #include "flow/Vibrations.h"
 #include "level_objects/Gift.h"
+#include "support/TestPrefabs.h"
 
 void CharacterTest::SetUp() {
   Vibrations::SetVibrationStatus(true);
-  ASSERT_EQ(game().AddPrefab("Gift", GiftPrefabJson()), "");
-  ASSERT_EQ(game().AddPrefab("Child", ChildPrefabJson()), "");
-  ASSERT_EQ(game().AddPrefab("Heart", HeartPrefabJson()), "");
+  ASSERT_EQ(test_prefabs::AddAll(game()), "");
 }
 
 int CharacterTest::Haptics(const std::string& strength) const {

@@ -99,13 +99,6 @@ struct ChildRig {
 // A child with two skins, its obstacle trigger and gift points. Call inside Build().
 ChildRig MakeChild(TestGame& g, const std::string& name, engine::GameObject* parent = nullptr);
 
-// Text of a gift template: a Gift with its pickup volume, model and body.
-std::string GiftPrefabJson();
-// Text of a child template (the crowd's childPrefab) matching MakeChild.
-std::string ChildPrefabJson();
-// A heart template.
-std::string HeartPrefabJson();
-
 struct CrowdRig {
   engine::GameObject* go = nullptr;
   Crowd* crowd = nullptr;

@@ -35,12 +35,12 @@ struct Placed {
 class LevelMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = levels_test::MakeContent({levels_test::LevelText(kRoad, 140, 6)});
+    dir_ = content_folder::MakeContent({content_folder::LevelText(kRoad, 140, 6)});
     std::string err;
     ASSERT_TRUE(app::ReadLevelPlan(dir_, 1, plan_, err)) << err;
     img_ = app::DrawLevelMap(plan_);
   }
-  void TearDown() override { levels_test::RemoveContent(dir_); }
+  void TearDown() override { content_folder::RemoveContent(dir_); }
 
   app::MapColour At(float x, float z, int dx = 0) {
     int px = 0, py = 0;
@@ -108,13 +108,13 @@ TEST_F(LevelMapTest, ShowsThreeLanesAndTheBotsPath) {
 }
 
 TEST(LevelMap, RefusesASceneThatIsNoLevel) {
-  const std::string dir = levels_test::MakeContent({levels_test::LevelText("")});
+  const std::string dir = content_folder::MakeContent({content_folder::LevelText("")});
   app::LevelPlan plan;
   std::string err;
   EXPECT_FALSE(app::ReadLevelPlan(dir, 0, plan, err));
   EXPECT_NE(err.find("not a level"), std::string::npos) << err;
   EXPECT_FALSE(app::ReadLevelPlan(dir, 5, plan, err));
-  levels_test::RemoveContent(dir);
+  content_folder::RemoveContent(dir);
 }
 
 }  // namespace

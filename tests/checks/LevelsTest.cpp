@@ -3,12 +3,14 @@
 // what `parade validate` reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "checks/RoadStretches.h"
 #include "checks/Validate.h"
 #include "characters/Santa.h"
 #include "characters/SantaBag.h"
@@ -68,6 +70,21 @@ TEST(LevelSet, EverySceneKeepsTheLoadersGuarantees) {
   TestGame g;
   for (const std::string& problem : content.ValidateAll(g.registry())) ADD_FAILURE() << problem;
   EXPECT_GE(content.sceneCount(), 13) << "the bootstrap scene and at least twelve levels";
+}
+
+// Each level plays its own road: no run of objects stands again, spaced alike, in
+// another level.
+TEST(LevelSet, NoTwoLevelsShareAStretchOfRoad) {
+  const int levels = LevelCount();
+  std::vector<std::vector<app::road::Piece>> roads;
+  for (int i = 1; i <= levels; ++i) {
+    TestGame g;
+    ASSERT_EQ(g.LoadContentScene(i), "");
+    g.Step();
+    roads.push_back(app::road::ReadPieces(g.eng()));
+  }
+  for (const app::road::SharedStretch& s : app::road::FindSharedStretches(roads))
+    ADD_FAILURE() << "level " << s.level << " repeats level " << s.other << "'s road from z " << s.z;
 }
 
 TEST(LevelSet, BootstrapSceneOnlyLoadsTheFirstLevel) {
@@ -139,23 +156,27 @@ TEST(LevelSet, TheFirstThreeLevelsAreTheTutorialsInOrder) {
   }
 }
 
-// Levels 4 and up grow in length and together use every road object.
-TEST(LevelSet, LaterLevelsGrowAndUseEveryRoadObject) {
+// Levels 4 and up vary in length (short breathers after hard levels, the last the
+// longest) and together use every road object.
+TEST(LevelSet, LaterLevelsVaryInLengthAndUseEveryRoadObject) {
   const int levels = LevelCount();
   ASSERT_GE(levels, 12);
   bool left = false, right = false, oneRow = false, twoRows = false, bomb = false, mixedSpawner = false;
   bool baskets = false, boxes = false, gate = false, cart = false, area = false;
   std::set<int> healths;
-  float lastLength = 0, firstLength = 0;
+  float longest = 0, shortest = 1e9f, last = 0;
   for (int i = 4; i <= levels; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
     TestGame g;
     ASSERT_EQ(g.LoadContentScene(i), "");
     engine::Engine& e = g.eng();
-    const float length = All<Final>(e)[0]->transform().position().z;
-    EXPECT_GE(length, lastLength);
-    if (i == 4) firstLength = length;
-    lastLength = length;
+    // Seconds of road at the crowd's speed.
+    const float length = All<Final>(e)[0]->transform().position().z / e.FindObjectOfType<CrowdMovement>()->moveSpeed;
+    EXPECT_GE(length, 25.0f);
+    EXPECT_LE(length, 85.0f);
+    shortest = std::min(shortest, length);
+    longest = std::max(longest, length);
+    last = length;
     for (StoreShelf* s : All<StoreShelf>(e)) {
       left = left || s->santaInteractHand == SantaInteractHand::Left;
       right = right || s->santaInteractHand == SantaInteractHand::Right;
@@ -175,7 +196,8 @@ TEST(LevelSet, LaterLevelsGrowAndUseEveryRoadObject) {
     for (Cart* o : All<Cart>(e)) count(cart, o->health);
     area = area || !All<RoadObstacle>(e).empty();
   }
-  EXPECT_GT(lastLength, firstLength);
+  EXPECT_EQ(last, longest) << "the last level is the longest";
+  EXPECT_GE(longest - shortest, 25.0f) << "lengths vary";
   EXPECT_TRUE(left && right) << "shelves on both sides";
   EXPECT_TRUE(oneRow && twoRows) << "shelves with one and with two rows";
   EXPECT_TRUE(bomb);
@@ -194,7 +216,7 @@ TEST_P(ShelfRows, SantaReachesOnlyTheRowOfHisSeat) {
   TestGame g;
   std::string err;
   ASSERT_TRUE(g.content().Open(ContentDir(), err)) << err;
-  ASSERT_EQ(g.LoadSceneText(levels_test::LevelText(
+  ASSERT_EQ(g.LoadSceneText(content_folder::LevelText(
                 R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30]})", 60, 6)),
             "");
   engine::Engine& e = g.eng();
@@ -240,10 +262,10 @@ struct ValidateRun {
 };
 
 ValidateRun Validate(const std::vector<std::string>& levels) {
-  const std::string dir = levels_test::MakeContent(levels);
+  const std::string dir = content_folder::MakeContent(levels);
   std::ostringstream out, err;
   const int code = app::RunValidate(dir, out, err);
-  levels_test::RemoveContent(dir);
+  content_folder::RemoveContent(dir);
   return {code, out.str(), err.str()};
 }
 
@@ -255,7 +277,7 @@ const char* kWall = R"({"prefab": "Gate", "name": "G0", "position": [-2, 0, 30],
 }  // namespace
 
 TEST(Validate, PrintsARowPerLevelAndPassesWhenEveryLevelIsWon) {
-  ValidateRun r = Validate({levels_test::LevelText(""), levels_test::LevelText(
+  ValidateRun r = Validate({content_folder::LevelText(""), content_folder::LevelText(
       R"({"prefab": "Spawner", "name": "S", "position": [0, 0, 30], "components": [{"type": "Spawner", "childrenToSpawn": [0, 1]}]})")});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   std::istringstream lines(r.out);
@@ -278,16 +300,16 @@ TEST(Validate, PrintsARowPerLevelAndPassesWhenEveryLevelIsWon) {
 }
 
 TEST(Validate, FailsWhenALevelIsLost) {
-  ValidateRun r = Validate({levels_test::LevelText(kWall)});
+  ValidateRun r = Validate({content_folder::LevelText(kWall)});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("lost"), std::string::npos) << r.out;
 }
 
 TEST(Validate, ReportsARefusedSceneAndStillPlaysTheOthers) {
   // Seven waiting children on a spawner with six points.
-  ValidateRun r = Validate({levels_test::LevelText(
+  ValidateRun r = Validate({content_folder::LevelText(
                                 R"({"prefab": "Spawner", "name": "S", "position": [0, 0, 30], "components": [{"type": "Spawner", "childrenToSpawn": [0, 0, 0, 0, 0, 0, 0]}]})"),
-                            levels_test::LevelText("")});
+                            content_folder::LevelText("")});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("childrenToSpawn"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("refused"), std::string::npos) << r.out;
@@ -311,7 +333,7 @@ TEST(Validate, RefusesABombThatSantaTouchesFromAnotherLane) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ValidateRun r = Validate({levels_test::LevelText(std::string(R"({"prefab": "Bomb", "name": "Bomb1", "position": )") +
+    ValidateRun r = Validate({content_folder::LevelText(std::string(R"({"prefab": "Bomb", "name": "Bomb1", "position": )") +
                                                      c.position + "}")});
     if (c.touchedFrom) {
       EXPECT_EQ(r.code, 1);
@@ -336,7 +358,7 @@ TEST(Validate, WarnsWhenTheCrowdCannotReachAShelfRow) {
       R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30], "components": [{"type": "StoreShelf", "spawnOnSecondFloor": false}]})";
   for (const Case& c : {Case{16, true}, Case{12, false}}) {
     SCOPED_TRACE(std::to_string(c.children) + " children");
-    ValidateRun r = Validate({levels_test::LevelText(shelf, 60, c.children)});
+    ValidateRun r = Validate({content_folder::LevelText(shelf, 60, c.children)});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     if (c.warns) {
       EXPECT_NE(r.err.find("warning: level 1: Shelf row 1: a crowd of " + std::to_string(c.children) +
@@ -359,13 +381,13 @@ TEST(Validate, FailsABootstrapWithoutAnActiveGlobalManager) {
   };
   for (const char* boot : boots) {
     SCOPED_TRACE(boot);
-    const std::string dir = levels_test::MakeContent({levels_test::LevelText("")});
+    const std::string dir = content_folder::MakeContent({content_folder::LevelText("")});
     std::ofstream(dir + "/scenes/boot.json") << boot;
     std::ostringstream out, err;
     EXPECT_EQ(app::RunValidate(dir, out, err), 1);
     EXPECT_NE(err.str().find("scene 0: the bootstrap scene has no active GlobalManager"), std::string::npos)
         << err.str();
-    levels_test::RemoveContent(dir);
+    content_folder::RemoveContent(dir);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "level_objects/Spawner.h"
 #include "platform/core/Model.h"
 #include "platform/widgets/Widgets.h"
+#include "support/TestPrefabs.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -115,14 +116,7 @@ TEST_F(CrowdControllerTest, SpawnerChildrenFillFreePointsInOrderAndTheRestStayWa
 // spawner's listed one is shown no more) and starts its run from the crowd's origin
 // and facing, not from where it waited.
 TEST_F(CrowdControllerTest, AJoiningSpawnerChildTakesANewSkinAndStartsFromTheCrowd) {
-  std::string twoSkins = ChildPrefabJson();
-  const std::string one = R"("childsSkins": ["Skin0"])";
-  twoSkins.replace(twoSkins.find(one), one.size(), R"("childsSkins": ["Skin0", "Skin1"])");
-  const std::string skin = R"({"name": "Skin0", "components": [{"type": "Model", "mesh": "child"}]},)";
-  const size_t at = twoSkins.find(skin) + skin.size();
-  twoSkins.insert(at, R"({"name": "Skin1", "components": [{"type": "Model", "mesh": "child"}]},)");
-  twoSkins.replace(twoSkins.find(R"("name": "Child")"), 15, R"("name": "TwoSkins")");
-  ASSERT_EQ(game().AddPrefab("TwoSkins", twoSkins), "");
+  ASSERT_EQ(game().AddPrefab("TwoSkins", test_prefabs::Child(2, "TwoSkins")), "");
   CrowdSetup s;
   s.startCount = 1;
   s.position = Vector3(0.5f, 0, 1);

@@ -5,6 +5,7 @@
 #include "level_objects/Spawner.h"
 #include "platform/core/Log.h"
 #include "platform/widgets/Widgets.h"
+#include "support/TestPrefabs.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -27,23 +28,8 @@ CrowdFormation* MakeFormation(TestGame& g, GameObject* parent, int n) {
   return f;
 }
 
-std::string ChildPrefabJson() {
-  return R"({"name": "Child",
-    "components": [
-      {"type": "Rigidbody"},
-      {"type": "Child", "childsSkins": ["Skin0"], "animator": ".", "inCrowdCollider": "Hit",
-       "pointForGetGift": "GiftPoint", "giftHoldParent": "Hold", "_heartSpawnPoint": "HeartPoint"},
-      {"type": "Animator"}],
-    "children": [
-      {"name": "Skin0", "components": [{"type": "Model", "mesh": "child"}]},
-      {"name": "Hit", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [0.4, 1, 0.4]}]},
-      {"name": "GiftPoint", "position": [0, 1, 0.4]},
-      {"name": "Hold", "position": [0, 0.9, 0.3]},
-      {"name": "HeartPoint", "position": [0, 1.5, 0]}]})";
-}
-
 void CrowdTest::SetUp() {
-  ASSERT_EQ(game().AddPrefab("Child", ChildPrefabJson()), "");
+  ASSERT_EQ(game().AddPrefab("Child", test_prefabs::Child()), "");
   childPrefab = game().content().FindPrefab("Child");
 }
 

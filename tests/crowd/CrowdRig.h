@@ -98,9 +98,6 @@ class CrowdTest : public SceneFixture {
   TutorialSpy tutorial;
 };
 
-// Text of the crowd's child template: one skin, an animator, its own body and trigger.
-std::string ChildPrefabJson();
-
 ::testing::AssertionResult Near(engine::Vector3 a, engine::Vector3 b, float tolerance = 1e-3f);
 // A roll angle in (-180, 180].
 float SignedAngle(float degrees);

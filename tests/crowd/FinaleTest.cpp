@@ -10,22 +10,12 @@
 #include "characters/SantaPoint.h"
 #include "level_objects/Gift.h"
 #include "platform/core/Animator.h"
+#include "support/TestPrefabs.h"
 
 using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-
-std::string GiftPrefabJson() {
-  return R"({"name": "Gift", "scale": [0.5, 0.5, 0.5],
-    "components": [
-      {"type": "Gift", "collider": "Pickup", "_meshRenderer": "Model",
-       "collisionCollider": ".", "collisionRigidbody": "."},
-      {"type": "BoxCollider"}, {"type": "Rigidbody"}],
-    "children": [
-      {"name": "Pickup", "tag": "IPickableItem", "components": [{"type": "BoxCollider"}]},
-      {"name": "Model", "components": [{"type": "Model", "mesh": "gift"}]}]})";
-}
 
 class FinaleTest : public CrowdTest {
  protected:
@@ -45,7 +35,7 @@ class FinaleTest : public CrowdTest {
   }
   // Santa with his bag and a gift template, seated on the crowd.
   Santa* SeatSanta() {
-    EXPECT_EQ(game().AddPrefab("Gift", GiftPrefabJson()), "");
+    EXPECT_EQ(game().AddPrefab("Gift", test_prefabs::Gift()), "");
     Santa* s;
     {
       auto b = Build();

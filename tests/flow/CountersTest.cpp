@@ -17,10 +17,10 @@ namespace {
 
 namespace keys = StoredSettings;
 
-int StoredOnDisk(const std::string& path, const char* key) {
+int StoredOnDisk(const std::string& path, const keys::Key& key) {
   engine::Settings s;
   s.Open(path, nullptr);
-  return s.GetInt(key);
+  return keys::Read(s, key);
 }
 
 std::string TempStore(const char* name) {
@@ -99,13 +99,14 @@ TEST(Counters, VibrationButtonFlipsTheStoredSettingAndTheGate) {
     SCOPED_TRACE(c.what);
     const std::string store = TempStore("vibration");
     TestGame g(store);
-    g.eng().settings.SetInt(keys::Vibration, c.stored);
+    keys::Write(g.eng().settings, keys::kVibration, c.stored);
     CanvasRig rig = BuildCanvasRig(g);
     g.Step(1);
     EXPECT_EQ(rig.inGame->VibrationIconOn(), c.stored == 0);
-    rig.vibrationButton->Press();
-    EXPECT_EQ(g.eng().settings.GetInt(keys::Vibration), c.afterPress);
-    EXPECT_EQ(StoredOnDisk(store, keys::Vibration), c.afterPress);  // saved at once
+    ASSERT_TRUE(g.Click("vibrationButton"));
+    g.Step(1);
+    EXPECT_EQ(keys::Read(g.eng().settings, keys::kVibration), c.afterPress);
+    EXPECT_EQ(StoredOnDisk(store, keys::kVibration), c.afterPress);  // saved at once
     EXPECT_EQ(rig.inGame->VibrationIconOn(), c.on);
     EXPECT_NE(rig.cantVibrate->gameObject().activeSelf(), c.on);
     EXPECT_EQ(Vibrations::CanVibrate(), c.on);
@@ -131,13 +132,13 @@ TEST(Counters, HapticsOnlyWhileVibrationIsOn) {
 TEST(Counters, HeartAtTheCounterIsStoredAndSavedAtOnce) {
   const std::string store = TempStore("hearts");
   TestGame g(store);
-  g.eng().settings.SetInt(keys::Hearts, 4);
+  keys::Write(g.eng().settings, keys::kHearts, 4);
   CanvasRig rig = BuildCanvasRig(g);
   g.Step(1);
   EXPECT_EQ(rig.inGame->HeartsText(), "4");
   rig.canvas->HeartReachCounter();
-  EXPECT_EQ(g.eng().settings.GetInt(keys::Hearts), 5);
-  EXPECT_EQ(StoredOnDisk(store, keys::Hearts), 5);
+  EXPECT_EQ(keys::Read(g.eng().settings, keys::kHearts), 5);
+  EXPECT_EQ(StoredOnDisk(store, keys::kHearts), 5);
   EXPECT_EQ(g.EventCount("heart-counted"), 1);
   g.StepSeconds(0.3f);
   EXPECT_EQ(rig.inGame->HeartsText(), "5");
@@ -148,14 +149,14 @@ TEST(Counters, HeartAtTheCounterIsStoredAndSavedAtOnce) {
 TEST(Counters, WinShowsTheStoredHeartTotalTwoSecondsLaterEvenWhenPaused) {
   const std::string store = TempStore("win");
   TestGame g(store);
-  g.eng().settings.SetInt(keys::LastLevel, 1);
-  g.eng().settings.SetInt(keys::Hearts, 10);
+  keys::Write(g.eng().settings, keys::kLastLevel, 1);
+  keys::Write(g.eng().settings, keys::kHearts, 10);
   g.eng().settings.Save();
   CanvasRig rig = BuildCanvasRig(g);
   g.Step(1);
   rig.levelManager->LevelWin();
-  EXPECT_EQ(g.eng().settings.GetInt(keys::LastLevel), 2);
-  EXPECT_EQ(StoredOnDisk(store, keys::LastLevel), 1);
+  EXPECT_EQ(keys::Read(g.eng().settings, keys::kLastLevel), 2);
+  EXPECT_EQ(StoredOnDisk(store, keys::kLastLevel), 1);
   EXPECT_EQ(g.EventCount("level-finish-report"), 1);
   g.eng().time.timeScale = 0;
   g.Step(60);

@@ -61,7 +61,7 @@ TEST(LevelSequence, ThreeLevelsShowOneTwoThreeFourThenTwoThreeFour) {
     if (i > 0) WinAndPressNext(g);
     EXPECT_EQ(g.eng().activeSceneIndex(), walk[i].scene);
     EXPECT_EQ(ShownLevelName(rig), walk[i].shown);
-    EXPECT_EQ(g.eng().settings.GetInt(keys::LevelLoop), walk[i].loops);
+    EXPECT_EQ(keys::Read(g.eng().settings, keys::kLevelLoop), walk[i].loops);
   }
 }
 
@@ -78,12 +78,12 @@ TEST(LevelSequence, StartUpPicksTheLevelAfterTheStoredOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame g;
-    if (c.lastLevel != 0) g.eng().settings.SetInt(keys::LastLevel, c.lastLevel);
-    if (c.loops != 0) g.eng().settings.SetInt(keys::LevelLoop, c.loops);
+    if (c.lastLevel != 0) keys::Write(g.eng().settings, keys::kLastLevel, c.lastLevel);
+    if (c.loops != 0) keys::Write(g.eng().settings, keys::kLevelLoop, c.loops);
     Boot(g);
     EXPECT_EQ(g.eng().activeSceneIndex(), c.scene);
-    EXPECT_EQ(g.eng().settings.GetInt(keys::LevelLoop), c.loopsAfter);
-    EXPECT_EQ(g.eng().settings.GetInt(keys::LastLevel), c.lastLevel);
+    EXPECT_EQ(keys::Read(g.eng().settings, keys::kLevelLoop), c.loopsAfter);
+    EXPECT_EQ(keys::Read(g.eng().settings, keys::kLastLevel), c.lastLevel);
   }
 }
 
@@ -104,8 +104,8 @@ TEST(LevelSequence, ClosingAtTheWinScreen) {
     const std::string store = TempStore("close_at_win");
     {
       TestGame g(store);
-      g.eng().settings.SetInt(keys::LastLevel, c.lastLevel);
-      g.eng().settings.SetInt(keys::LevelLoop, c.loops);
+      keys::Write(g.eng().settings, keys::kLastLevel, c.lastLevel);
+      keys::Write(g.eng().settings, keys::kLevelLoop, c.loops);
       g.eng().settings.Save();
       Boot(g);
       ASSERT_EQ(g.eng().activeSceneIndex(), c.playing);
@@ -115,28 +115,28 @@ TEST(LevelSequence, ClosingAtTheWinScreen) {
     TestGame again(store);
     Boot(again);
     EXPECT_EQ(again.eng().activeSceneIndex(), c.scene);
-    EXPECT_EQ(again.eng().settings.GetInt(keys::LevelLoop), c.loopsAfter);
+    EXPECT_EQ(keys::Read(again.eng().settings, keys::kLevelLoop), c.loopsAfter);
   }
 }
 
 TEST(LevelSequence, WrapCountIsSavedAtOnce) {
   const std::string store = TempStore("wrap_saved");
   TestGame g(store);
-  g.eng().settings.SetInt(keys::LastLevel, 2);
+  keys::Write(g.eng().settings, keys::kLastLevel, 2);
   Boot(g);
   ASSERT_EQ(g.eng().activeSceneIndex(), 3);
   WinAndPressNext(g);
   ASSERT_EQ(g.eng().activeSceneIndex(), 1);
   engine::Settings onDisk;
   onDisk.Open(store, nullptr);
-  EXPECT_EQ(onDisk.GetInt(keys::LevelLoop), 1);
-  EXPECT_EQ(onDisk.GetInt(keys::LastLevel), 3);
+  EXPECT_EQ(keys::Read(onDisk, keys::kLevelLoop), 1);
+  EXPECT_EQ(keys::Read(onDisk, keys::kLastLevel), 3);
 }
 
 TEST(LevelSequence, RestartReloadsTheLevelAndChangesNothingStored) {
   TestGame g;
-  g.eng().settings.SetInt(keys::LastLevel, 1);
-  g.eng().settings.SetInt(keys::Hearts, 6);
+  keys::Write(g.eng().settings, keys::kLastLevel, 1);
+  keys::Write(g.eng().settings, keys::kHearts, 6);
   Boot(g);
   ASSERT_EQ(g.eng().activeSceneIndex(), 2);
   const auto before = g.eng().settings.values();
@@ -180,7 +180,7 @@ TEST(LevelSequence, ManagerInALevelScene) {
     g.content().AddSceneText("scene2.json", levelWithManager);
     ASSERT_TRUE(g.eng().LoadSceneNow(0));
     GlobalManager* survivor = GlobalManager::Instance;
-    g.eng().settings.SetInt(keys::LastLevel, 0);
+    keys::Write(g.eng().settings, keys::kLastLevel, 0);
     GlobalManager::Instance->LoadNextLevel(1);  // to scene 2, which holds a second manager
     g.Step(2);
     ASSERT_EQ(g.eng().activeSceneIndex(), 2);

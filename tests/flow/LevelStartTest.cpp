@@ -8,7 +8,7 @@
 #include "crowd/Crowd.h"
 #include "crowd/CrowdMovement.h"
 #include "flow/InputController.h"
-#include "flow/LevelFixture.h"
+#include "support/LevelSceneText.h"
 #include "flow/LevelManager.h"
 #include "platform/core/Camera.h"
 #include "support/SceneFixture.h"
@@ -36,8 +36,8 @@ int ErrorLines(TestGame& g) {
 
 TEST(LevelStart, FillsCountersReportsFindsModulesAndStartsTheRun) {
   TestGame g;
-  ASSERT_EQ(level_fixture::AddLevelPrefabs(g), "");
-  ASSERT_EQ(g.LoadSceneText(level_fixture::LevelScene()), "");
+  ASSERT_EQ(level_scene::AddLevelPrefabs(g), "");
+  ASSERT_EQ(g.LoadSceneText(level_scene::LevelScene()), "");
   auto* lm = g.eng().FindObjectOfType<Modules::LevelManager>();
   ASSERT_NE(lm, nullptr);
   g.Step(1);
@@ -75,8 +75,8 @@ TEST(LevelStart, FillsCountersReportsFindsModulesAndStartsTheRun) {
 
 TEST(LevelStart, ALevelWithoutCameraControllerStillRuns) {
   TestGame g;
-  ASSERT_EQ(level_fixture::AddLevelPrefabs(g), "");
-  ASSERT_EQ(g.LoadSceneText(level_fixture::LevelScene("", /*withCamera=*/false)), "");
+  ASSERT_EQ(level_scene::AddLevelPrefabs(g), "");
+  ASSERT_EQ(g.LoadSceneText(level_scene::LevelScene("", /*withCamera=*/false)), "");
   g.Step(1);
   EXPECT_EQ(g.LogCount("NOT FOUND MODULE Utils.VirtualCameraController ON SCENE"), 1);
   auto* crowd = g.eng().FindObjectOfType<Crowd>();
@@ -87,8 +87,8 @@ TEST(LevelStart, ALevelWithoutCameraControllerStillRuns) {
 
 TEST(LevelStart, FinishStopsTheRunAndTheLossShowsTheLoseScreen) {
   TestGame g;
-  ASSERT_EQ(level_fixture::AddLevelPrefabs(g), "");
-  ASSERT_EQ(g.LoadSceneText(level_fixture::LevelScene()), "");
+  ASSERT_EQ(level_scene::AddLevelPrefabs(g), "");
+  ASSERT_EQ(g.LoadSceneText(level_scene::LevelScene()), "");
   g.Step(1);
   auto* lm = g.eng().FindObjectOfType<Modules::LevelManager>();
   lm->CrowdReachFinal();

@@ -56,7 +56,7 @@ void UnblockSaves(const std::string& data) {
 // a long run) and `simulate` still said it had finished well. Now each cause is said
 // once and the rest counted, and simulate exits with 3.
 TEST(PlayerNotice, SimulateSaysAFailedSaveOnceACauseAndExitsWithThree) {
-  const std::string content = levels_test::MakeContent({levels_test::LevelText("", 20), levels_test::LevelText("", 20)});
+  const std::string content = content_folder::MakeContent({content_folder::LevelText("", 20), content_folder::LevelText("", 20)});
   const std::string data = content + "/data";
   ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
   BlockSaves(data);
@@ -84,7 +84,7 @@ TEST(PlayerNotice, SimulateSaysAFailedSaveOnceACauseAndExitsWithThree) {
   ASSERT_EQ(lines.size(), 1u) << err.str();
   EXPECT_NE(lines[0].find("saves of the settings failed (" + cause + ")"), std::string::npos) << lines[0];
   UnblockSaves(data);
-  levels_test::RemoveContent(content);
+  content_folder::RemoveContent(content);
 }
 
 // In `play` a save that fails shows on screen, and goes once a save succeeds again.

@@ -56,7 +56,7 @@ TEST(SoundFiles, ABadSoundIsRefusedInOneLineAndAMissingOneIsOneWarning) {
   if (hardening::ParadePath().empty()) GTEST_SKIP() << "the parade program is not built beside the tests";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    const std::string content = levels_test::MakeContent({levels_test::LevelText("", 20)});
+    const std::string content = content_folder::MakeContent({content_folder::LevelText("", 20)});
     const std::string sounds = content + "/sounds", data = content + "/data";
     std::error_code ec;
     fs::copy(ContentDir() + "/sounds", sounds, fs::copy_options::recursive, ec);
@@ -85,6 +85,6 @@ TEST(SoundFiles, ABadSoundIsRefusedInOneLineAndAMissingOneIsOneWarning) {
       ASSERT_EQ(warnings.size(), 1u) << j["log"].dump();
       EXPECT_EQ(warnings[0], sounds.substr(0, sounds.size() - 7) + c.says);
     }
-    levels_test::RemoveContent(content);
+    content_folder::RemoveContent(content);
   }
 }

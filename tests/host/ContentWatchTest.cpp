@@ -23,7 +23,7 @@ namespace {
 class Watched : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = levels_test::MakeContent({levels_test::LevelText("", 60, 4)});
+    dir_ = content_folder::MakeContent({content_folder::LevelText("", 60, 4)});
     app::GameOptions o;
     o.contentDir = dir_;
     o.scene = 1;
@@ -32,7 +32,7 @@ class Watched : public ::testing::Test {
     watch_ = std::make_unique<app::ContentWatch>(dir_);
     Run(60);
   }
-  void TearDown() override { levels_test::RemoveContent(dir_); }
+  void TearDown() override { content_folder::RemoveContent(dir_); }
 
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) game_.Frame();
@@ -66,7 +66,7 @@ TEST_F(Watched, ARewrittenLevelReloadsAndARefusedOneKeepsTheOldLevel) {
   const float before = CrowdZ();
   ASSERT_GT(before, 0.5f);
   // A larger crowd: the level starts again with it.
-  Write(levels_test::LevelText("", 60, 6));
+  Write(content_folder::LevelText("", 60, 6));
   EXPECT_TRUE(watch_->Check(game_));
   EXPECT_EQ(watch_->message(), "");
   EXPECT_EQ(game_.eng().activeSceneIndex(), 1);
@@ -79,7 +79,7 @@ TEST_F(Watched, ARewrittenLevelReloadsAndARefusedOneKeepsTheOldLevel) {
   // the message names the file and the field.
   Run(60);
   const float running = CrowdZ();
-  Write(levels_test::LevelText(
+  Write(content_folder::LevelText(
       R"({"prefab": "Spawner", "name": "S", "position": [0, 0, 30], "components": [{"type": "Spawner", "childrenToSpawn": [0, 0, 0, 0, 0, 0, 0]}]})",
       60, 5));
   EXPECT_TRUE(watch_->Check(game_));
@@ -99,7 +99,7 @@ TEST_F(Watched, ARewrittenLevelReloadsAndARefusedOneKeepsTheOldLevel) {
   EXPECT_EQ(Children(), 6);
 
   // Mended: it loads, and the message goes.
-  Write(levels_test::LevelText("", 60, 3));
+  Write(content_folder::LevelText("", 60, 3));
   EXPECT_TRUE(watch_->Check(game_));
   EXPECT_EQ(watch_->message(), "");
   Run(2);
@@ -165,7 +165,7 @@ TEST_F(Watched, ALookReadsOnlyTheFilesThatChanged) {
   EXPECT_EQ(watch.bytesRead(), 0u) << "settled files were read again";
 
   // An edit is still seen, and only the edited file is read.
-  const std::string level = levels_test::LevelText("", 60, 6);
+  const std::string level = content_folder::LevelText("", 60, 6);
   Write(level);
   EXPECT_TRUE(watch.Check(game_));
   EXPECT_EQ(watch.bytesRead(), level.size());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/StoredSettings.h"
 #include "host/Game.h"
 #include "level_objects/Heart.h"
 #include "platform/settings/Settings.h"
@@ -19,7 +20,7 @@ namespace {
 int StoredOnDisk(const std::string& dataDir) {
   engine::Settings s;
   s.Open(dataDir + "/settings.json", nullptr);
-  return s.GetInt("Hearts");
+  return StoredSettings::Read(s, StoredSettings::kHearts);
 }
 
 std::string WinText(app::Game& g) {
@@ -43,7 +44,7 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
       {"NEXT in the first frame", Leave::NextAtOnce},
       {"quit in the first frame", Leave::QuitAtOnce},
   };
-  const std::string content = levels_test::MakeContent({levels_test::LevelText(shelf, 60, 8)});
+  const std::string content = content_folder::MakeContent({content_folder::LevelText(shelf, 60, 8)});
   int settled = -1;  // what a player who waits ends with
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,9 +56,9 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
     o.scene = 1;
     std::string error;
     ASSERT_TRUE(game.Boot(o, error)) << error;
-    levels_test::PlayToEndScreen(game);
+    content_folder::PlayToEndScreen(game);
     ASSERT_EQ(game.screen(), app::Game::Screen::Win);
-    const int stored = game.eng().settings.GetInt("Hearts");
+    const int stored = StoredSettings::Read(game.eng().settings, StoredSettings::kHearts);
     const int inFlight = Heart::CountInFlight(game.eng());
     const std::string shown = WinText(game);
     EXPECT_EQ(shown, std::to_string(stored + inFlight)) << "the win screen counts the hearts in the air";
@@ -77,7 +78,7 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
       case Leave::NextAfterFiveSeconds:
         for (int f = 0; f < 5 * 60; ++f) game.Frame();
         EXPECT_EQ(Heart::CountInFlight(game.eng()), 0);
-        settled = game.eng().settings.GetInt("Hearts");
+        settled = StoredSettings::Read(game.eng().settings, StoredSettings::kHearts);
         EXPECT_EQ(WinText(game), std::to_string(settled)) << "the screen followed every heart";
         ASSERT_TRUE(game.Click("nextLevelButton"));
         game.Frame();
@@ -85,5 +86,5 @@ TEST(HeartsInFlight, LeavingAtTheWinScreensFirstFrameStoresEveryReleasedHeart) {
         break;
     }
   }
-  levels_test::RemoveContent(content);
+  content_folder::RemoveContent(content);
 }

@@ -148,14 +148,15 @@ TEST(Keys, APauseStandsTheGameStillAndResumeGoesOnUnchanged) {
   e.keyInput.Press(engine::Key::Left, engine::InputSource::Keyboard);
   paused.Frame();
   EXPECT_FALSE(paused.Click("soundButton"));
-  for (int i = 1; i < kPaused - 2; ++i) paused.Frame();
+  for (int i = 1; i < kPaused - 1; ++i) paused.Frame();
   EXPECT_TRUE(Poses(e) == poses) << "something moved while paused";
   EXPECT_EQ(e.time.time, time);
   EXPECT_EQ(e.time.unscaledTime, unscaled);
   EXPECT_EQ(e.time.timeScale, scale);
   EXPECT_EQ(e.events.events().size(), events);
-  EXPECT_EQ(e.settings.GetInt(StoredSettings::Sound), 0);
-  // A tap on RESUME (the hints show the finger again for it).
+  EXPECT_EQ(StoredSettings::Read(e.settings, StoredSettings::kSound), 0);
+  // A tap on RESUME (the hints show the finger again for it): the release's frame
+  // presses it and, unpaused, is the first frame of play again.
   const engine::Button* resume = PauseUI::Instance->resumeButton;
   const engine::Vector2 at = engine::CanvasToScreen(resume->CanvasPosition(), e.screenSize);
   e.pointerInput.Press(at);
@@ -163,15 +164,19 @@ TEST(Keys, APauseStandsTheGameStillAndResumeGoesOnUnchanged) {
   e.pointerInput.Release();
   paused.Frame();
   EXPECT_FALSE(e.paused());
-  for (int i = 0; i < kAfter; ++i) paused.Frame();
+  for (int i = 1; i < kAfter; ++i) paused.Frame();
   EXPECT_TRUE(Poses(e) == straightPoses) << "the resumed game went another way";
   EXPECT_EQ(e.time.time, straightTime);
   // The record goes on too, the pause's frames later: the same events, in order. The
-  // pause's own events (and the button's tap) are left out.
+  // pause's own events (and the button's tap and its sound) are left out.
   std::vector<std::string> resumed;
   for (const engine::Event& ev : e.events.events()) {
     const std::string type(ev.type);
-    if (type == "pause" || type == "click" || (ev.frame >= kBefore && ev.frame < kBefore + kPaused)) continue;
+    const engine::EventValue* name = ev.Get("name");
+    const bool tapSound = type == "sound" && name && std::holds_alternative<std::string>(*name) &&
+                          std::get<std::string>(*name) == "tap";
+    if (type == "pause" || type == "click" || tapSound || (ev.frame >= kBefore && ev.frame < kBefore + kPaused))
+      continue;
     resumed.push_back(type + "@" + std::to_string(ev.frame >= kBefore + kPaused ? ev.frame - kPaused : ev.frame));
   }
   EXPECT_EQ(resumed, straightEvents);
@@ -190,17 +195,21 @@ TEST(Keys, SpacePressesTheButtonThePlayerSees) {
   space();  // in play: nothing to press
   EXPECT_EQ(e.events.Count("click"), 0);
   CanvasMain::Instance->ShowLoseUI();
-  // Paused over the lose screen, Space is RESUME; then RETRY.
+  // Paused over the lose screen, Space is RESUME; then RETRY. Each is pressed as a tap
+  // would be, in the next frame's clicks.
   e.keyInput.Press(engine::Key::Pause, engine::InputSource::Gamepad);
   game.Frame();
   space();
+  game.Frame();
   EXPECT_FALSE(e.paused());
+  const long loadsBefore = e.sceneLoads();
   space();
+  game.Frame();
   std::vector<std::string> clicked;
   for (const engine::Event& ev : e.events.events())
     if (ev.type == std::string("click")) clicked.push_back(std::get<std::string>(*ev.Get("widget")));
   EXPECT_EQ(clicked, (std::vector<std::string>{"resumeButton", "restartLevelButton"}));
-  EXPECT_TRUE(e.sceneLoadPending());
+  EXPECT_EQ(e.sceneLoads(), loadsBefore + 1) << "RETRY did not restart the level in its frame";
 }
 
 TEST(Keys, TheGentleMotionSwitchOnThePauseScreenIsSavedAtOnce) {
@@ -214,9 +223,11 @@ TEST(Keys, TheGentleMotionSwitchOnThePauseScreenIsSavedAtOnce) {
   ASSERT_NE(PauseUI::Instance, nullptr);
   EXPECT_EQ(PauseUI::Instance->reducedMotionText->text, "Gentle motion: off");
   EXPECT_TRUE(game.Click("reducedMotionButton"));
+  game.Frame();
   EXPECT_EQ(json::parse(Read(o.dataDir + "/settings.json"))["ReducedMotion"], 1);
   EXPECT_EQ(PauseUI::Instance->reducedMotionText->text, "Gentle motion: on");
   EXPECT_TRUE(game.Click("reducedMotionButton"));
+  game.Frame();
   EXPECT_EQ(json::parse(Read(o.dataDir + "/settings.json"))["ReducedMotion"], 0);
   EXPECT_TRUE(game.eng().paused());
 }

@@ -264,14 +264,14 @@ TEST(Runner, ALevelRefusedInTheMiddleOfARunEndsItWithTheLoadersMessage) {
     const char* message;  // in the refusal
   } cases[] = {
       {"a count past its limit",
-       levels_test::LevelText(R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30],
+       content_folder::LevelText(R"({"prefab": "ShelfLeft", "name": "Shelf", "position": [-4, 0, 30],
            "components": [{"type": "StoreShelf", "giftSpawnCount": 10000}]})"),
        "scenes/level2.json: object Shelf: component StoreShelf: giftSpawnCount: 10000 is outside 0 to 50"},
       {"a file that stops halfway", "{\"objects\": [", "scenes/level2.json:1:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string content = levels_test::MakeContent({levels_test::LevelText("", 40), c.second});
+    const std::string content = content_folder::MakeContent({content_folder::LevelText("", 40), c.second});
     app::SimulateOptions o;
     o.game.contentDir = content;
     o.game.dataDir = content + "/data";
@@ -295,7 +295,7 @@ TEST(Runner, ALevelRefusedInTheMiddleOfARunEndsItWithTheLoadersMessage) {
     app::GameOptions g = o.game;
     g.dataDir = content + "/data-window";
     ASSERT_TRUE(game.Boot(g, error)) << error;
-    levels_test::PlayToEndScreen(game);
+    content_folder::PlayToEndScreen(game);
     ASSERT_EQ(game.screen(), app::Game::Screen::Win);
     ASSERT_TRUE(game.Click("nextLevelButton"));
     game.Frame();
@@ -303,7 +303,7 @@ TEST(Runner, ALevelRefusedInTheMiddleOfARunEndsItWithTheLoadersMessage) {
     EXPECT_EQ(shown.rfind("This level could not be loaded: ", 0), 0u) << shown;
     EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     EXPECT_EQ(game.eng().activeSceneIndex(), 1);
-    levels_test::RemoveContent(content);
+    content_folder::RemoveContent(content);
   }
 }
 
@@ -368,7 +368,7 @@ TEST(Runner, CountsLevelsPastTheEventRecordsCap) {
     }
     void OnSceneLoaded() override { bot.OnSceneLoaded(); }
   } filling;
-  const std::string content = levels_test::MakeContent({levels_test::LevelText("", 20), levels_test::LevelText("", 20)});
+  const std::string content = content_folder::MakeContent({content_folder::LevelText("", 20), content_folder::LevelText("", 20)});
   app::SimulateOptions o;
   o.game.contentDir = content;
   o.game.dataDir = content + "/data";
@@ -385,5 +385,5 @@ TEST(Runner, CountsLevelsPastTheEventRecordsCap) {
   ASSERT_TRUE(j.contains("events_dropped"));
   EXPECT_GT(j["events_dropped"].get<long>(), 0);
   EXPECT_EQ(j["events"].size(), engine::EventLog::kMaxEvents);
-  levels_test::RemoveContent(content);
+  content_folder::RemoveContent(content);
 }

@@ -28,6 +28,7 @@ TEST(SwitchesSaved, EachSwitchIsOnDiskBeforeTheNextFrame) {
   } cases[] = {
       {"vibrationButton", "Vibration"},
       {"soundButton", "Sound"},
+      {"musicButton", "Music"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

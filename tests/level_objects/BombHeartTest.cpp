@@ -39,7 +39,7 @@ class BombHeartTest : public LevelObjectFixture {
     go->transform().SetPosition(at);
     return go->GetComponent<Heart>();
   }
-  int StoredHearts() { return eng().settings.GetInt(StoredSettings::Hearts); }
+  int StoredHearts() { return StoredSettings::Read(eng().settings, StoredSettings::kHearts); }
   // Strength of the latest haptic impact, "" when none.
   std::string LastHaptic() {
     const auto& events = eng().events.events();

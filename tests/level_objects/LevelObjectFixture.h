@@ -1,5 +1,5 @@
-// Templates and helpers shared by the level-object suites: a gift, a bomb and a heart
-// template, Santa's bag with its opening, and a main camera for the hearts' target.
+// Helpers shared by the level-object suites: the shared templates registered, Santa's
+// bag with its opening, and a main camera for the hearts' target.
 #pragma once
 
 #include <string>
@@ -11,53 +11,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "support/SceneFixture.h"
-
-// A gift as the designers build it: pickup volume on a child, a bobbing model, a solid
-// collider and a kinematic body on the root.
-inline const char* kGiftPrefab = R"({
-  "name": "Gift",
-  "components": [
-    {"type": "Gift", "collider": "Pickup", "_meshRenderer": "Model",
-     "collisionCollider": ".", "collisionRigidbody": "."},
-    {"type": "BoxCollider"},
-    {"type": "Rigidbody"}
-  ],
-  "children": [
-    {"name": "Pickup", "tag": "IPickableItem", "components": [{"type": "SphereCollider"}]},
-    {"name": "Model", "position": [0, 0.2, 0], "components": [{"type": "Model", "mesh": "gift"}]}
-  ]
-})";
-
-inline const char* kBombPrefab = R"({
-  "name": "Bomb",
-  "components": [{"type": "Bomb", "collider": "Pickup", "_meshRenderer": "Model"}],
-  "children": [
-    {"name": "Pickup", "tag": "IPickableItem", "components": [{"type": "SphereCollider"}]},
-    {"name": "Model", "components": [{"type": "Model", "mesh": "bomb"}]}
-  ]
-})";
-
-inline const char* kHeartPrefab = R"({
-  "name": "Heart",
-  "components": [{"type": "Heart"}, {"type": "Model", "mesh": "heart"}]
-})";
-
-// Three skins; the collider and the animator the child's own checks ask for.
-inline const char* kChildPrefab = R"({
-  "name": "Child",
-  "components": [
-    {"type": "Child", "childsSkins": ["Skin0", "Skin1", "Skin2"], "animator": ".",
-     "inCrowdCollider": "."},
-    {"type": "Animator"},
-    {"type": "BoxCollider"},
-    {"type": "Rigidbody"}
-  ],
-  "children": [
-    {"name": "Skin0", "components": [{"type": "Model", "mesh": "child", "variant": 0}]},
-    {"name": "Skin1", "components": [{"type": "Model", "mesh": "child", "variant": 1}]},
-    {"name": "Skin2", "components": [{"type": "Model", "mesh": "child", "variant": 2}]}
-  ]
-})";
+#include "support/TestPrefabs.h"
 
 // A crowd on four points (two positions, two floors) with three children of the
 // "Child" template once it is initialised; its trigger has the crowd's body.
@@ -83,10 +37,7 @@ inline std::string Scene(const std::string& objects) { return R"({"objects": [)"
 class LevelObjectFixture : public SceneFixture {
  protected:
   void SetUp() override {
-    ASSERT_EQ(game().AddPrefab("Gift", kGiftPrefab), "");
-    ASSERT_EQ(game().AddPrefab("Bomb", kBombPrefab), "");
-    ASSERT_EQ(game().AddPrefab("Heart", kHeartPrefab), "");
-    ASSERT_EQ(game().AddPrefab("Child", kChildPrefab), "");
+    ASSERT_EQ(test_prefabs::AddAll(game()), "");
     engine::GameObject* cam = Make("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform().SetPosition(engine::Vector3(0, 8, -10));

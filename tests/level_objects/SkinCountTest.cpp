@@ -21,18 +21,7 @@ std::string SpawnerScene(const std::string& entries) {
 }
 
 // A child body with `skins` skins (the "Kid" template is an instance of it).
-std::string ChildWithSkins(int skins) {
-  std::string names, children;
-  for (int i = 0; i < skins; ++i) {
-    const std::string n = "Skin" + std::to_string(i);
-    names += (i ? ", \"" : "\"") + n + "\"";
-    children += (i ? ", " : "") + std::string(R"({"name": ")") + n +
-                R"(", "components": [{"type": "Model", "mesh": "child", "variant": )" + std::to_string(i) + "}]}";
-  }
-  return R"({"name": "KidBody", "components": [{"type": "Child", "childsSkins": [)" + names +
-         R"(], "animator": ".", "inCrowdCollider": "."}, {"type": "Animator"}, {"type": "BoxCollider"},
-      {"type": "Rigidbody"}], "children": [)" + children + "]}";
-}
+std::string ChildWithSkins(int skins) { return test_prefabs::Child(skins, "KidBody"); }
 
 class SkinCountTest : public LevelObjectFixture {};
 

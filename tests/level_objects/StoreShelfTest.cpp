@@ -99,7 +99,7 @@ TEST_F(StoreShelfTest, RowLayouts) {
 // Each row draws its own template, the first row first: with two templates the rows
 // differ whenever the two draws of the seed do.
 TEST_F(StoreShelfTest, EachRowDrawsItsOwnTemplate) {
-  std::string other = kGiftPrefab;
+  std::string other = test_prefabs::Gift();
   other.replace(other.find(R"("name": "Gift")"), 14, R"("name": "GiftB")");
   bool differed = false;
   for (uint64_t seed = 1; seed <= 8; ++seed) {

@@ -129,6 +129,29 @@ TEST_F(LifecycleTest, LookupIgnoresInactiveObjects) {
   EXPECT_EQ(eng().FindObjectOfType<Probe>(), q);
 }
 
+// The walk over a type sees what FindObjectOfType sees, and survives a visit that adds
+// components of the walked type (the list it walks grows under it).
+TEST_F(LifecycleTest, WalkOverATypeVisitsActiveOnesAndNewcomers) {
+  Add(Make("a"), "a");
+  Add(Make("off"), "off")->gameObject().SetActive(false);
+  auto* parent = Make("parent");
+  Add(Make("under", parent), "under");
+  parent->SetActive(false);
+  Add(Make("b"), "b");
+  std::vector<std::string> seen;
+  int grown = 0;
+  eng().ForEachOfType<Probe>([&](Probe* p) {
+    seen.push_back(p->id);
+    // Enough newcomers to move the list's storage; each is visited in its turn.
+    if (p->id == "a")
+      for (int i = 0; i < 40; ++i) Add(Make("n"), "n" + std::to_string(grown++));
+  });
+  ASSERT_EQ(seen.size(), 2u + 40u);
+  EXPECT_EQ(seen[0], "a");
+  EXPECT_EQ(seen[1], "b");
+  EXPECT_EQ(seen.back(), "n39");
+}
+
 TEST_F(LifecycleTest, TimeScaleZeroRunsNoFixedStepButFramesGoOn) {
   eng().time.timeScale = 0;
   Step(3);

@@ -22,17 +22,16 @@ class WidgetTest : public SceneFixture {
     b->AddListener([this, name] { pressed += name + ";"; });
     return b;
   }
-  // A tap: pressed in one frame, released in the next.
-  void Tap(engine::ClickRouter& router, Vector2 down, Vector2 up) {
-    engine::Pointer p;
-    p.down = true;
-    p.held = true;
-    p.position = down;
-    router.Update(eng(), p);
-    p = engine::Pointer{};
-    p.up = true;
-    p.position = up;
-    router.Update(eng(), p);
+  // A tap through the engine's pointer: pressed in one frame, released in the next
+  // (moved to `up` first).
+  void Tap(Vector2 down, Vector2 up) {
+    eng().pointerInput.Press(down);
+    Step(1);
+    // A move and a release together are shown over two frames: held at the
+    // release point, then up.
+    eng().pointerInput.Drag(up);
+    eng().pointerInput.Release();
+    Step(2);
   }
   std::string pressed;
 };
@@ -138,13 +137,17 @@ TEST_F(WidgetTest, AnchoredButtonIsHitWhereItIsDrawn) {
 }
 
 TEST_F(WidgetTest, PressRecordsAClickAndRunsListenersOnce) {
-  Button* b = MakeButton("NextButton", {540, 300}, {300, 120});
-  b->Press();
+  MakeButton("NextButton", {540, 300}, {300, 120});
+  ASSERT_TRUE(game().Click("NextButton"));
+  EXPECT_EQ(pressed, "");  // not before the frame
+  Step(1);
   EXPECT_EQ(pressed, "NextButton;");
   ASSERT_EQ(game().EventCount("click"), 1);
-  const engine::Event& e = eng().events.events().back();
+  const engine::Event& e = eng().events.events().front();
   ASSERT_NE(e.Get("widget"), nullptr);
   EXPECT_EQ(std::get<std::string>(*e.Get("widget")), "NextButton");
+  Step(1);
+  EXPECT_EQ(pressed, "NextButton;");
 }
 
 // A listener that clears the list while it runs (a screen rewiring itself).
@@ -152,11 +155,66 @@ TEST_F(WidgetTest, ListenerMayRemoveAllListenersWhileRunning) {
   Button* b = MakeButton("Restart", {540, 300}, {300, 120});
   b->AddListener([b] { b->RemoveAllListeners(); });
   b->AddListener([this] { pressed += "third;"; });
-  b->Press();
+  game().Click("Restart");
+  Step(1);
   EXPECT_EQ(pressed, "Restart;third;");
-  b->Press();
+  game().Click("Restart");
+  Step(1);
   EXPECT_EQ(pressed, "Restart;third;");
   EXPECT_EQ(game().EventCount("click"), 2);
+}
+
+// What a press asks for lands in the frame of the press, whichever way it came: the
+// scene it loads is open and the object it destroys is gone when that frame ends.
+TEST_F(WidgetTest, APressLandsInItsOwnFrame) {
+  struct Case {
+    const char* what;
+    bool tap;        // through the pointer, else by name
+    bool loadScene;  // else destroy an object
+  } cases[] = {
+      {"tap, scene load", true, true},
+      {"tap, destroy", true, false},
+      {"click by name, scene load", false, true},
+      {"click by name, destroy", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_ = std::make_unique<TestGame>();
+    ASSERT_EQ(game().LoadSceneText(R"({"objects": [{"name": "Marker"}]})", 1), "");
+    GameObject* doomed = Make("Doomed");
+    Button* b = MakeButton("Go", {540, 960}, {200, 200});
+    b->AddListener([this, c, doomed] {
+      if (c.loadScene) eng().LoadScene(1);
+      else eng().Destroy(doomed);
+    });
+    if (c.tap) {
+      eng().pointerInput.Press({540, 960});
+      Step(1);
+      eng().pointerInput.Release();
+    } else {
+      ASSERT_TRUE(game().Click("Go"));
+    }
+    const long frame = eng().time.frameCount;
+    Step(1);
+    ASSERT_EQ(game().EventCount("click"), 1);
+    if (c.loadScene) {
+      ASSERT_EQ(game().EventCount("scene-load"), 2);
+      EXPECT_EQ(eng().FindObject("Go"), nullptr);
+    } else {
+      EXPECT_EQ(eng().FindObject("Doomed"), nullptr);
+    }
+    // The click and the second load are both recorded in the frame just run.
+    long loadFrame = -1;
+    for (const engine::Event& e : eng().events.events()) {
+      if (e.type == "click") {
+        EXPECT_EQ(e.frame, frame);
+      }
+      if (e.type == "scene-load") loadFrame = e.frame;
+    }
+    if (c.loadScene) {
+      EXPECT_EQ(loadFrame, frame);
+    }
+  }
 }
 
 TEST_F(WidgetTest, TapsAreRoutedToTheButtonUnderThePointer) {
@@ -169,7 +227,6 @@ TEST_F(WidgetTest, TapsAreRoutedToTheButtonUnderThePointer) {
   Button* off = MakeButton("Off", {900, 100}, {150, 150});
   off->SetEnabled(false);
 
-  engine::ClickRouter router;
   struct Case {
     const char* what;
     Vector2 down, up;
@@ -187,7 +244,7 @@ TEST_F(WidgetTest, TapsAreRoutedToTheButtonUnderThePointer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     pressed.clear();
-    Tap(router, c.down, c.up);
+    Tap(c.down, c.up);
     EXPECT_EQ(pressed, c.pressed);
   }
 }
@@ -195,10 +252,24 @@ TEST_F(WidgetTest, TapsAreRoutedToTheButtonUnderThePointer) {
 TEST_F(WidgetTest, ClickByObjectNameFindsOnlyLiveButtons) {
   MakeButton("Next", {540, 400}, {400, 150});
   MakeButton("Gone", {540, 800}, {400, 150})->gameObject().SetActive(false);
-  EXPECT_TRUE(engine::ClickButton(eng(), "Next"));
-  EXPECT_FALSE(engine::ClickButton(eng(), "Gone"));
-  EXPECT_FALSE(engine::ClickButton(eng(), "Nobody"));
+  MakeButton("Off", {540, 1200}, {400, 150})->SetEnabled(false);
+  EXPECT_TRUE(game().Click("Next"));
+  EXPECT_FALSE(game().Click("Gone"));
+  EXPECT_FALSE(game().Click("Off"));
+  EXPECT_FALSE(game().Click("Nobody"));
+  Step(1);
   EXPECT_EQ(pressed, "Next;");
+}
+
+// A button switched off between the click and its frame is not pressed, and the log
+// says which click found nothing.
+TEST_F(WidgetTest, ClickOnAButtonSwitchedOffBeforeItsFrameIsDropped) {
+  Button* b = MakeButton("Next", {540, 400}, {400, 150});
+  ASSERT_TRUE(game().Click("Next"));
+  b->gameObject().SetActive(false);
+  Step(1);
+  EXPECT_EQ(pressed, "");
+  EXPECT_EQ(game().LogCount("click on \"Next\": no active button"), 1);
 }
 
 TEST_F(WidgetTest, SceneSetsSizeAsWidthAndHeight) {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "players/Bot.h"
+#include "players/RoadSight.h"
 #include "host/Game.h"
 #include "crowd/Crowd.h"
 #include "crowd/CrowdMovement.h"
+#include "level_objects/Gate.h"
 #include "level_objects/StoreShelf.h"
+#include "level_objects/StrengthLabel.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/physics/Physics.h"
 #include "support/SceneFixture.h"
@@ -28,7 +31,7 @@ int Count(app::Game& g, const std::string& type) { return g.eng().events.Count(t
 class BotRun {
  public:
   explicit BotRun(const std::string& level, int children = 4)
-      : dir_(levels_test::MakeContent({levels_test::LevelText(level, 70, children)})) {
+      : dir_(content_folder::MakeContent({content_folder::LevelText(level, 70, children)})) {
     app::GameOptions o;
     o.contentDir = dir_;
     o.dataDir = dir_ + "/data";
@@ -37,7 +40,7 @@ class BotRun {
     booted_ = game_.Boot(o, err);
     EXPECT_TRUE(booted_) << err;
   }
-  ~BotRun() { levels_test::RemoveContent(dir_); }
+  ~BotRun() { content_folder::RemoveContent(dir_); }
 
   // Plays until the crowd's origin passes z (or the level ends); calls `watch` after each frame.
   template <class F>
@@ -65,7 +68,7 @@ class BotRun {
   bool booted_ = false;
 };
 
-std::string Gate(const char* name, float x, float z, int health) {
+std::string GateAt(const char* name, float x, float z, int health) {
   return std::string(R"({"prefab": "Gate", "name": ")") + name + R"(", "position": [)" + std::to_string(x) +
          ", 0, " + std::to_string(z) + R"(], "components": [{"type": "Gate", "health": )" + std::to_string(health) +
          "}]}";
@@ -136,7 +139,7 @@ TEST_P(BotReads, TheRoadAhead) {
   BotRun run(s.road);
   run.PlayTo(s.passZ);
   ASSERT_NE(run.crowd(), nullptr);
-  EXPECT_EQ(Count(run.game(), "child-left"), 0);
+  EXPECT_EQ(Count(run.game(), "child-left"), std::max(0, 4 - s.children)) << "only the children a wall takes";
   EXPECT_EQ(run.crowd()->ChildCount(), s.children);
   if (s.lane >= 0) {
     EXPECT_EQ(run.lane(), s.lane);
@@ -151,9 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
     Situations, BotReads,
     ::testing::Values(
         // A gate that would take every child: out of its lane.
-        Situation{"DodgesAGate", Gate("G", 0, 30, 99), 33, -1, 4, -1},
+        Situation{"DodgesAGate", GateAt("G", 0, 30, 99), 33, -1, 4, -1},
         // Gates in the middle and right lanes: only the left one is open.
-        Situation{"FindsTheOpenLane", Gate("G1", 0, 30, 99) + "," + Gate("G2", 2, 30, 99), 33, 0, 4, -1},
+        Situation{"FindsTheOpenLane", GateAt("G1", 0, 30, 99) + "," + GateAt("G2", 2, 30, 99), 33, 0, 4, -1},
+        // A wall over all three lanes, iron on both sides of a middle gate of 2: the
+        // bot reads the look and the number and gives two children to pass.
+        Situation{"PassesAWallWhereItsNumberIsLowest",
+                  R"({"prefab": "Gate", "name": "G0", "position": [-2, 0, 30],
+                      "components": [{"type": "Gate", "health": 2, "unbreakable": true}]},
+                     {"prefab": "Gate", "name": "G1", "position": [0, 0, 30],
+                      "components": [{"type": "Gate", "health": 2}]},
+                     {"prefab": "Gate", "name": "G2", "position": [2, 0, 30],
+                      "components": [{"type": "Gate", "health": 2, "unbreakable": true}]})",
+                  33, 1, 2, -1},
         // A top-row shelf on the right: right lane and up, and every gift of the row taken.
         Situation{"ReachesForATopRow",
                   R"({"prefab": "ShelfRight", "name": "Shelf", "position": [4, 0, 30],
@@ -221,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotTutorial, ::testing::Values(1, 3),
 // A scene load frees the old scene's objects: the bot learns of it from the events
 // and reads nothing of the old scene afterwards.
 TEST(Bot, ForgetsTheOldSceneOnALoad) {
-  BotRun run(Gate("G", 0, 30, 99));
+  BotRun run(GateAt("G", 0, 30, 99));
   run.PlayTo(10);
   const engine::Collider* gate = nullptr;
   for (const app::SightRecord::Bound& b : run.bot().Reading(run.game()).bounds) {
@@ -303,6 +316,39 @@ engine::Bounds BoundsFromLocals(const engine::Collider& c) {
 std::string Where(const engine::Transform& t) { return engine::PathOf(t.gameObject()); }
 
 }  // namespace
+
+// The bot knows of an obstacle's strength only what the player sees: the number on it
+// and the iron look, never its health field.
+TEST(Bot, ReadsAnObstaclesStrengthOffWhatItShows) {
+  TestGame g;
+  std::string err;
+  ASSERT_TRUE(g.content().Open(ContentDir(), err)) << err;
+  ASSERT_EQ(g.LoadSceneText(content_folder::LevelText(
+                R"({"prefab": "Gate", "name": "G", "position": [0, 0, 20], "components": [{"type": "Gate", "health": 2}]},
+                   {"prefab": "Cart", "name": "C", "position": [2, 0, 30],
+                    "components": [{"type": "Cart", "health": 3, "unbreakable": true}]})")),
+            "");
+  g.Step();
+  engine::Engine& e = g.eng();
+  Gate* gate = e.FindObjectOfType<Gate>();
+  Crowd* crowd = e.FindObjectOfType<Crowd>();
+  ASSERT_TRUE(gate && crowd);
+  app::RoadSight sight;
+  auto shown = [&](app::Sighting::Kind kind) {
+    sight.Reset();
+    sight.Watch(e, 0);
+    for (const app::Sighting& s : sight.Sightings(sight.Look(e, *crowd)))
+      if (s.kind == kind) return s.health;
+    return -100;
+  };
+  EXPECT_EQ(shown(app::Sighting::Kind::kObstacle), 2);
+  EXPECT_EQ(shown(app::Sighting::Kind::kCart), StrengthLabel::kShowsUnbreakable) << "the iron look, not its 3";
+  // A health the label does not show is not seen; the next hit shows it.
+  gate->health = 7;
+  EXPECT_EQ(shown(app::Sighting::Kind::kObstacle), 2);
+  gate->ChildHitObstacle();
+  EXPECT_EQ(shown(app::Sighting::Kind::kObstacle), 6);
+}
 
 // The bot keeps the road objects it watches between gatherings (half a second apart)
 // and notes carts as they stand. Through a whole level (lane changes, children joining

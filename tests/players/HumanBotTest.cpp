@@ -30,11 +30,13 @@ const char* kGate =
 // The near end of the gate's hit volume (depth 0.5, scaled by 1.2).
 constexpr float kGateNearZ = 30 - 0.3f;
 
-// A human that reacts at once and never slips, so only its view decides.
+// A human that reacts without spread, judges distances right and never slips, so only
+// its view decides.
 app::HumanProfile Sharp(float reactionDistance) {
   app::HumanProfile p;
   p.reactionDistance = reactionDistance;
   p.reactionSpread = 0;
+  p.distanceError = 0;
   p.lateShare = 0;
   p.missShare = 0;
   return p;
@@ -53,7 +55,7 @@ class HumanView : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(HumanView, AnObjectBeyondTheReactionDistanceIsNotSeen) {
   const ViewCase& c = GetParam();
-  const std::string dir = levels_test::MakeContent({levels_test::LevelText(kGate, 50)});
+  const std::string dir = content_folder::MakeContent({content_folder::LevelText(kGate, 50)});
   app::Game game;
   app::GameOptions o;
   o.contentDir = dir;
@@ -72,7 +74,7 @@ TEST_P(HumanView, AnObjectBeyondTheReactionDistanceIsNotSeen) {
     if (crowd && game.eng().events.Count("swipe") > 0 && firstSwipeZ > 1e9f)
       firstSwipeZ = crowd->transform().position().z;
   }
-  levels_test::RemoveContent(dir);
+  content_folder::RemoveContent(dir);
   const int lost = game.eng().events.Count("child-left");
   if (c.dodges) {
     EXPECT_EQ(lost, 0);
@@ -93,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(Bots, HumanView,
 
 // Two levels where slips cost children: a gate that takes the crowd, and a spawner.
 std::string MeasuredContent() {
-  return levels_test::MakeContent(
-      {levels_test::LevelText(std::string(kGate) + R"(,
+  return content_folder::MakeContent(
+      {content_folder::LevelText(std::string(kGate) + R"(,
          {"prefab": "Gate", "name": "G2", "position": [-2, 0, 42], "components": [{"type": "Gate", "health": 2}]})",
                               60),
-       levels_test::LevelText(
+       content_folder::LevelText(
            R"({"prefab": "Spawner", "name": "S", "position": [2, 0, 26], "components": [{"type": "Spawner", "childrenToSpawn": [0, 1, 2]}]},
               {"prefab": "Baskets", "name": "B", "position": [2, 0, 40], "components": [{"type": "Baskets", "health": 2}]})",
            60)});
@@ -137,7 +139,7 @@ TEST(HumanBot, TheSameSeedsGiveTheSameJson) {
   const app::HumanRun a = app::PlayHumanLevel(dir, 2, 3), b = app::PlayHumanLevel(dir, 2, 3);
   EXPECT_EQ(a.won, b.won);
   EXPECT_EQ(a.children, b.children);
-  levels_test::RemoveContent(dir);
+  content_folder::RemoveContent(dir);
 }
 
 // The runs are shared out over however many workers: one worker or eight, the same
@@ -147,7 +149,7 @@ TEST(HumanBot, OneWorkerAndEightGiveTheSameJson) {
   const std::string dir = MeasuredContent();
   const std::string one = ValidateJson(dir, 8, 1, true);
   const std::string eight = ValidateJson(dir, 8, 8, true);
-  levels_test::RemoveContent(dir);
+  content_folder::RemoveContent(dir);
   EXPECT_EQ(one, eight);
   for (const auto& r : nlohmann::json::parse(one)) {
     const std::string outcomes = r["human_outcomes"].get<std::string>();
@@ -202,7 +204,7 @@ TEST(HumanBot, NeighbouringSeedsStartFarApartInTheStreamOfDraws) {
 TEST(HumanBot, WithoutHumanRunsTheJsonHasNoHumanColumns) {
   const std::string dir = MeasuredContent();
   const nlohmann::json rows = nlohmann::json::parse(ValidateJson(dir, 0));
-  levels_test::RemoveContent(dir);
+  content_folder::RemoveContent(dir);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_FALSE(rows[0].contains("human_won_share"));
   EXPECT_EQ(rows[1]["level"], 2);

@@ -12,7 +12,7 @@
 #include "host/Game.h"
 #include "support/SceneFixture.h"
 
-namespace levels_test {
+namespace content_folder {
 
 namespace fs = std::filesystem;
 
@@ -70,4 +70,4 @@ void PlayToEndScreen(app::Game& game) {
   }
 }
 
-}  // namespace levels_test
+}  // namespace content_folder

@@ -6,6 +6,7 @@
 #include "flow/GameTypes.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Publisher.h"
+#include "platform/widgets/Widgets.h"
 
 namespace {
 const engine::Registry& SharedRegistry() {
@@ -46,6 +47,18 @@ engine::GameObject* TestGame::Make(const std::string& name, engine::GameObject* 
 
 void TestGame::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) engine_->Frame(dt);
+}
+
+void TestGame::Tap(engine::Vector2 pixel) {
+  engine_->pointerInput.Press(pixel);
+  Step(1);
+  engine_->pointerInput.Release();
+  Step(1);
+}
+
+void TestGame::Tap(const engine::Button& button) {
+  const engine::PixelRect r = button.ScreenRect();
+  Tap(engine::Vector2(r.x + r.w * 0.5f, r.y + r.h * 0.5f));
 }
 
 TestGame::BuildScope::BuildScope(TestGame& g) : g_(g), first_(g.eng().objects().size()) {

@@ -10,6 +10,10 @@
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 
+namespace engine {
+class Button;
+}
+
 class TestGame {
  public:
   // `settingsPath` empty keeps the store in memory.
@@ -32,9 +36,19 @@ class TestGame {
     size_t first_;
   };
   BuildScope Build() { return BuildScope(*this); }
-  // Frames of exactly 1/60 s real time (or `dt`).
+  // Frames of exactly 1/60 s real time (or `dt`): the game's own frame, Engine::Frame,
+  // which presses the buttons tapped or clicked right after its input.
   void Step(int frames = 1, float dt = 1.0f / 60.0f);
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  // A finger's tap through the pointer: pressed at the pixel in one frame, released
+  // there in the next (two frames run).
+  void Tap(engine::Vector2 screenPixel);
+  // A tap on the centre of the button as it stands on screen now.
+  void Tap(const engine::Button& button);
+  // An input file's "click NAME": the button is pressed in the next frame stepped.
+  // False when no enabled button on an active object has the name.
+  bool Click(const std::string& buttonName) { return engine_->Click(buttonName); }
 
   // Builds a scene from JSON text as build index `index` (a placeholder build list is
   // made up to that index) and loads it at once. Returns the refusal message or "".

@@ -14,6 +14,8 @@ namespace {
 class FingerOverlay : public SceneFixture {
  protected:
   void SetUp() override {
+    // The panel's button shows only with the debug tools on (--debug, ?debug=1).
+    eng().debugTools = true;
     auto b = Build();
     engine::GameObject* panel = Make("CheatPanel");
     panel_ = panel->AddComponent<CheatPanel>();
@@ -47,7 +49,7 @@ TEST_F(FingerOverlay, TrackingOffPressesNeverShowTheFinger) {
 
 TEST_F(FingerOverlay, TrackingOnFollowsAPressAndItsDrag) {
   Step(1);
-  toggle_->Press();
+  ASSERT_TRUE(game().Click("fingerTrackingButton"));
   Step(1);
   EXPECT_FALSE(Shown());  // not before the next press
   eng().pointerInput.Press(Vector2(300, 400));
@@ -64,12 +66,12 @@ TEST_F(FingerOverlay, TrackingOnFollowsAPressAndItsDrag) {
 
 TEST_F(FingerOverlay, SwitchingOffWhileShownHidesAtOnce) {
   Step(1);
-  toggle_->Press();
+  ASSERT_TRUE(game().Click("fingerTrackingButton"));
   eng().pointerInput.Press(Vector2(10, 20));
   Step(1);
   ASSERT_TRUE(Shown());
-  toggle_->Press();
-  EXPECT_FALSE(Shown());
+  // Switched off in the frame of the click, though the finger is still down and moving.
+  ASSERT_TRUE(game().Click("fingerTrackingButton"));
   eng().pointerInput.Drag(Vector2(50, 60));
   Step(1);
   EXPECT_FALSE(Shown());
@@ -81,7 +83,7 @@ TEST_F(FingerOverlay, SwitchingOffWhileShownHidesAtOnce) {
 TEST_F(FingerOverlay, FingerSitsUnderThePointerOnASmallerScreen) {
   eng().screenSize = Vector2(540, 960);
   Step(1);
-  toggle_->Press();
+  ASSERT_TRUE(game().Click("fingerTrackingButton"));
   eng().pointerInput.Press(Vector2(270, 480));
   Step(1);
   ASSERT_TRUE(Shown());
@@ -103,7 +105,7 @@ TEST_F(FingerOverlay, FingerIsDrawnUnderTheTouchOnAnyScreen) {
       {{1920, 1080}, {1500, 300}},  // a landscape window
   };
   Step(1);
-  toggle_->Press();
+  ASSERT_TRUE(game().Click("fingerTrackingButton"));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
     eng().screenSize = c.screen;

@@ -137,7 +137,7 @@ TEST(ScreenButtons, EachPressCallsItsOperationOnce) {
     SCOPED_TRACE(button);
     TestGame g;
     SetFakeBuild(g, 4);
-    g.eng().settings.SetInt(keys::LastLevel, 1);
+    keys::Write(g.eng().settings, keys::kLastLevel, 1);
     ASSERT_TRUE(g.eng().LoadSceneNow(0));
     g.Step(1);
     ASSERT_EQ(g.eng().activeSceneIndex(), 2);
@@ -152,15 +152,13 @@ TEST(ScreenButtons, EachPressCallsItsOperationOnce) {
     const auto before = g.eng().settings.values();
     const int loads = g.EventCount("scene-load");
 
-    engine::GameObject* go = g.eng().FindObject(button);
-    ASSERT_NE(go, nullptr);
-    go->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(g.Click(button));
     g.Step(1);
     if (b == "vibrationButton") {
-      EXPECT_EQ(g.eng().settings.GetInt(keys::Vibration), 1);
+      EXPECT_EQ(keys::Read(g.eng().settings, keys::kVibration), 1);
       EXPECT_EQ(g.EventCount("scene-load"), loads);
     } else if (b == "nextLevelButton") {
-      EXPECT_EQ(g.eng().settings.GetInt(keys::LastLevel), 2);
+      EXPECT_EQ(keys::Read(g.eng().settings, keys::kLastLevel), 2);
       EXPECT_EQ(g.eng().activeSceneIndex(), 3);
       EXPECT_EQ(g.EventCount("scene-load"), loads + 1);
     } else {
@@ -183,6 +181,7 @@ TEST(ScreenButtons, SecondRootDestroysItselfAndWiresNothing) {
   g.eng().FindObjectsOfType(roots);
   EXPECT_EQ(roots.size(), 1u);
   // The surviving screens were wired once: one press, one flip.
-  first.vibrationButton->Press();
-  EXPECT_EQ(g.eng().settings.GetInt(StoredSettings::Vibration), 1);
+  ASSERT_TRUE(g.Click("vibrationButton"));
+  g.Step(1);
+  EXPECT_EQ(StoredSettings::Read(g.eng().settings, StoredSettings::kVibration), 1);
 }

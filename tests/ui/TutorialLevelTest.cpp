@@ -5,7 +5,7 @@
 
 #include "crowd/Crowd.h"
 #include "crowd/CrowdMovement.h"
-#include "flow/LevelFixture.h"
+#include "support/LevelSceneText.h"
 #include "flow/StoredSettings.h"
 #include "support/SceneFixture.h"
 #include "ui/Tutorial.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using level_fixture::Swipe;
+using level_scene::Swipe;
 
 // The tutorial object with its two step triggers across the road at z 15 and z 40.
 std::string TutorialObject(int which) {
@@ -31,9 +31,9 @@ std::string TutorialObject(int which) {
 class TutorialRun : public ::testing::Test {
  protected:
   void Load(int which, int loops = 0) {
-    g_.eng().settings.SetInt(StoredSettings::LevelLoop, loops);
-    ASSERT_EQ(level_fixture::AddLevelPrefabs(g_), "");
-    ASSERT_EQ(g_.LoadSceneText(level_fixture::LevelScene(TutorialObject(which))), "");
+    StoredSettings::Write(g_.eng().settings, StoredSettings::kLevelLoop, loops);
+    ASSERT_EQ(level_scene::AddLevelPrefabs(g_), "");
+    ASSERT_EQ(g_.LoadSceneText(level_scene::LevelScene(TutorialObject(which))), "");
     crowd_ = g_.eng().FindObjectOfType<Crowd>();
     movement_ = g_.eng().FindObjectOfType<CrowdMovement>();
     g_.Step(90);  // Santa joins; the detector's start cooldown runs out

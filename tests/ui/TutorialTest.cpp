@@ -32,7 +32,7 @@ std::string Gates(const Crowd& c) {
 class TutorialLevel : public SceneFixture {
  protected:
   void BuildLevel(int loops = 0) {
-    eng().settings.SetInt(StoredSettings::LevelLoop, loops);
+    StoredSettings::Write(eng().settings, StoredSettings::kLevelLoop, loops);
     auto b = Build();
     engine::GameObject* crowdGo = Make("Crowd");
     crowdGo->SetTag("CrowdCollider");

@@ -17,7 +17,7 @@
 // PARADE_WEB_DIR/web-test/results.json), CHROMIUM (default: chromium on PATH).
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -243,7 +243,13 @@ const results = {
   fps_p50: null, frame_ms_p50: null, frame_ms_p90: null, scene_scale_p50: null, min_scene_scale: null,
   load_3g_s: null, first_load_bytes: null, offline_start: false, new_build_replaces_cache: false,
   context_restored: false, hidden_pauses: false, shapes: {},
+  frame_cpu_ms_p50: null, frame_cpu_ms_p99: null, frame_cpu_level: null,
 };
+// Written once every suite of this file has run.
+after(() => {
+  mkdirSync(dirname(resultsPath), { recursive: true });
+  writeFileSync(resultsPath, JSON.stringify(results) + '\n');
+});
 
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -290,8 +296,6 @@ describe('the web build on any screen, offline, and after a lost context', () =>
     if (browser) await browser.close();
     if (server) server.close();
     if (servedDir) rmSync(servedDir, { recursive: true, force: true });
-    mkdirSync(dirname(resultsPath), { recursive: true });
-    writeFileSync(resultsPath, JSON.stringify(results) + '\n');
   });
 
   for (const shape of SHAPES) {
@@ -477,6 +481,374 @@ describe('the web build on any screen, offline, and after a lost context', () =>
     }
   });
 });
+
+// ---------------------------------------------------------------- the stored progress
+
+// The lines the page shows about the stored progress.
+const FULL = "Progress could not be saved: the browser's storage is full";
+const NO_DATABASE = "This browser blocks the game's database here: progress is kept in its local storage";
+// The level with the most objects in its scene file (the frame-time figure's level).
+function largestLevel() {
+  const build = JSON.parse(readFileSync(join(repo, 'content', 'build.json'), 'utf8')).scenes;
+  const count = (objects) => (objects || []).reduce((n, o) => n + 1 + count(o.children), 0);
+  let best = 1, most = -1;
+  build.forEach((file, index) => {
+    if (index === 0) return;
+    const n = count(JSON.parse(readFileSync(join(repo, 'content', file), 'utf8')).objects);
+    if (n > most) [best, most] = [index, n];
+  });
+  return best;
+}
+
+// Puts copies of the settings where an earlier visit would have left them, from a page of
+// the game's origin that is not the game: `db` in IndexedDB (generation null: an earlier
+// build's record, which had none), `local` in localStorage.
+async function plantCopies(page, origin, { db, local }) {
+  await page.goto(`${origin}/manifest.webmanifest`);
+  await page.evaluate(({ db, local }) => new Promise((ok, fail) => {
+    if (local) localStorage.setItem('parade-settings', JSON.stringify({ generation: local.generation, text: JSON.stringify(local.values) }));
+    if (!db) return ok();
+    const req = indexedDB.open('/data', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    req.onerror = () => fail(req.error);
+    req.onsuccess = () => {
+      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      const record = (text) => ({ timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) });
+      store.put(record(JSON.stringify(db.values)), '/data/settings.json');
+      if (db.generation !== null) store.put(record(String(db.generation)), '/data/settings.generation');
+      tx.oncomplete = () => {
+        req.result.close();
+        ok();
+      };
+      tx.onabort = () => fail(tx.error);
+    };
+  }), { db, local });
+}
+
+const overlayState = (page) => page.evaluate(() => ({
+  status: document.getElementById('status').textContent,
+  failed: document.getElementById('overlay').classList.contains('failed'),
+  playHere: !document.getElementById('play-here').hidden,
+  notice: document.getElementById('notice').classList.contains('hidden') ? '' : document.getElementById('notice-text').textContent,
+}));
+
+async function bootAndTap(page, query) {
+  await page.goto(query);
+  await waitReady(page);
+  await page.mouse.click(PHONE.width / 2, PHONE.height / 2);
+  await page.waitForFunction(() => window.parade.started, null, { timeout: FRAMES_MS });
+}
+// The bot's level won, its hearts landed and written back.
+async function winWithBot(page) {
+  await page.waitForFunction(() => window.parade.screen === 'win' || window.parade.screen === 'lose' || window.parade.error,
+    null, { timeout: 240_000, polling: 250 });
+  assert.equal(await hook(page, () => window.parade.screen), 'win');
+  await page.waitForTimeout(2500);
+  await page.waitForFunction(() => !window.parade.syncPending, null, { timeout: FRAMES_MS });
+  return hook(page, () => window.parade.settings);
+}
+async function clickVibration(page) {
+  const b = await hook(page, () => window.parade.vibrationButton);
+  assert.ok(b, 'the vibration switch is not on screen');
+  await page.mouse.move(b.x, b.y);
+  await page.mouse.down();
+  await waitFrames(page, 2);
+  await page.mouse.up();
+  await waitFrames(page, 2);
+}
+
+describe('the stored progress in the browser', () => {
+  let server, browser;
+  const log = [];
+  const origin = () => `http://127.0.0.1:${server.address().port}`;
+  const fresh = async (options = {}) => {
+    const context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, serviceWorkers: 'block', ...options });
+    const page = await context.newPage();
+    keepConsole(page, log);
+    return { context, page };
+  };
+  const failing = (name, fn) => it(name, async () => {
+    try {
+      await fn();
+    } catch (e) {
+      console.log(`--- the page's last console lines ---\n${log.slice(-60).join('\n')}`);
+      throw e;
+    }
+  });
+
+  before(async () => {
+    server = await startServer(buildDir, 0);
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+
+  const COPIES = [
+    { what: 'IndexedDB newer than localStorage', db: { generation: 5, values: { Hearts: 11, LastLevel: 2 } },
+      local: { generation: 4, values: { Hearts: 7, LastLevel: 1 } }, hearts: 11, source: 'indexeddb' },
+    { what: 'localStorage newer (a write-back cut short)', db: { generation: 5, values: { Hearts: 11, LastLevel: 2 } },
+      local: { generation: 9, values: { Hearts: 23, LastLevel: 3 } }, hearts: 23, source: 'local' },
+    { what: "an earlier build's store only (a new build's first boot)", db: { generation: null, values: { Hearts: 13, LastLevel: 2 } },
+      local: null, hearts: 13, source: 'indexeddb' },
+    { what: 'localStorage only', db: null, local: { generation: 2, values: { Hearts: 5, LastLevel: 1 } }, hearts: 5, source: 'local' },
+  ];
+  for (const c of COPIES) {
+    failing(`boots from the newer copy: ${c.what}`, async () => {
+      const { context, page } = await fresh();
+      try {
+        await plantCopies(page, origin(), c);
+        await page.goto(`${origin()}/?seed=7`);
+        await waitReady(page);
+        const got = await hook(page, () => ({ settings: window.parade.settings, source: window.parade.bootSource }));
+        assert.equal(got.settings.Hearts, c.hearts, JSON.stringify(got));
+        assert.equal(got.source, c.source);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  failing('starts from the localStorage copy when IndexedDB never answers', async () => {
+    const { context, page } = await fresh();
+    try {
+      await plantCopies(page, origin(), { db: null, local: { generation: 3, values: { Hearts: 9, LastLevel: 1 } } });
+      // As WebKit's boot read behind a transaction frozen with the last page: no answer.
+      await context.addInitScript(() => { IDBFactory.prototype.open = function () { return {}; }; });
+      await page.goto(`${origin()}/?seed=7`);
+      await waitReady(page);
+      const got = await hook(page, () => ({ hearts: window.parade.settings.Hearts, source: window.parade.bootSource }));
+      assert.deepEqual(got, { hearts: 9, source: 'local' });
+      assert.equal((await overlayState(page)).notice, "The browser's storage did not answer: starting from the copy in its local storage");
+    } finally {
+      await context.close();
+    }
+  });
+
+  failing('keeps every save in localStorage at once, with its generation', async () => {
+    const { context, page } = await fresh();
+    try {
+      await bootAndTap(page, `${origin()}/?seed=7`);
+      await waitFrames(page, 30);
+      for (let i = 0; i < 2; ++i) {
+        await clickVibration(page);
+        const now = await hook(page, () => ({ settings: window.parade.settings, generation: window.parade.generation,
+          copy: JSON.parse(localStorage.getItem('parade-settings')) }));
+        assert.deepEqual(JSON.parse(now.copy.text), now.settings);
+        assert.equal(now.copy.generation, now.generation);
+        assert.equal(now.settings.Vibration, i === 0 ? 1 : 0);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  failing('lets one tab own the progress and hands it over on "Play here"', async () => {
+    const { context, page: a } = await fresh();
+    try {
+      await bootAndTap(a, `${origin()}/?seed=7&autoplay=1&speed=8`);
+      const won = await winWithBot(a);
+      const b = await context.newPage();
+      keepConsole(b, log);
+      await b.goto(`${origin()}/?seed=7&autoplay=1&speed=8`);
+      await b.waitForFunction(() => !document.getElementById('play-here').hidden, null, { timeout: LOAD_MS });
+      assert.equal((await overlayState(b)).status, 'The game is open in another tab');
+      await b.click('#play-here');
+      await waitReady(b);
+      const handed = await overlayState(a);
+      assert.equal(handed.status, 'The game is now open in another tab');
+      assert.ok(handed.playHere);
+      assert.equal((await hook(b, () => window.parade.settings)).Hearts, won.Hearts, 'the second tab did not get the first one\'s hearts');
+      const still = await hook(a, () => window.parade.frames);
+      await b.mouse.click(PHONE.width / 2, PHONE.height / 2);
+      const later = await winWithBot(b);
+      assert.ok(later.Hearts > won.Hearts && later.LastLevel > won.LastLevel, JSON.stringify({ won, later }));
+      assert.equal(await hook(a, () => window.parade.frames), still, 'the tab that handed over went on playing');
+      // The old tab hides and closes: its quit saves nothing over the new tab's progress.
+      await a.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await a.close({ runBeforeUnload: true });
+      await b.reload();
+      await waitReady(b);
+      const after = await hook(b, () => window.parade.settings);
+      assert.equal(after.Hearts, later.Hearts, JSON.stringify({ later, after }));
+      assert.equal(after.LastLevel, later.LastLevel);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // Where a page has no Web Locks (a plain-http address, an older browser) the
+  // localStorage lease does the same.
+  failing('hands the progress over without Web Locks too', async () => {
+    const { context, page: a } = await fresh();
+    try {
+      await context.addInitScript(() => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); });
+      await bootAndTap(a, `${origin()}/?seed=7`);
+      await waitFrames(a, 30);
+      await clickVibration(a);
+      const b = await context.newPage();
+      keepConsole(b, log);
+      await b.goto(`${origin()}/?seed=7`);
+      await b.waitForFunction(() => !document.getElementById('play-here').hidden, null, { timeout: LOAD_MS });
+      assert.equal((await overlayState(b)).status, 'The game is open in another tab');
+      await b.click('#play-here');
+      await waitReady(b);
+      assert.equal((await overlayState(a)).status, 'The game is now open in another tab');
+      assert.equal((await hook(b, () => window.parade.settings)).Vibration, 1);
+      await b.mouse.click(PHONE.width / 2, PHONE.height / 2);
+      await waitFrames(b, 30);
+      await clickVibration(b);
+      await a.close({ runBeforeUnload: true });
+      await b.reload();
+      await waitReady(b);
+      assert.equal((await hook(b, () => window.parade.settings)).Vibration, 0, 'the old tab wrote its settings back');
+    } finally {
+      await context.close();
+    }
+  });
+
+  failing('says so while the storage is full, and saves once there is room again', async () => {
+    const { context, page } = await fresh();
+    try {
+      await bootAndTap(page, `${origin()}/?seed=7`);
+      await waitFrames(page, 30);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: origin(), quotaSize: 1 });
+      await clickVibration(page);
+      await page.waitForFunction(() => window.parade.syncFailures > 0, null, { timeout: FRAMES_MS });
+      assert.equal((await overlayState(page)).notice, FULL);
+      const failedAt = await hook(page, () => ({ syncs: window.parade.syncs, settings: window.parade.settings }));
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: origin() });
+      await page.waitForFunction((n) => window.parade.syncs > n && !window.parade.syncPending, failedAt.syncs, { timeout: FRAMES_MS });
+      assert.equal((await overlayState(page)).notice, '');
+      assert.deepEqual(await hook(page, () => window.parade.synced), failedAt.settings);
+    } finally {
+      await context.close();
+    }
+  });
+
+  failing('says so when IndexedDB is refused, and keeps progress in localStorage', async () => {
+    const { context, page } = await fresh();
+    try {
+      // As in some private modes: the database throws on every use.
+      await context.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('The operation is insecure.', 'SecurityError'); } });
+      });
+      await bootAndTap(page, `${origin()}/?seed=7`);
+      assert.equal((await overlayState(page)).notice, NO_DATABASE);
+      await waitFrames(page, 30);
+      await clickVibration(page);
+      await page.reload();
+      await waitReady(page);
+      const after = await hook(page, () => ({ settings: window.parade.settings, storage: window.parade.storage }));
+      assert.deepEqual(after, { settings: { ...after.settings, Vibration: 1 }, storage: 'local' });
+    } finally {
+      await context.close();
+    }
+  });
+
+  failing('keeps the win and its hearts when the browser is killed at the win screen', async () => {
+    const profile = mkdtempSync(join(tmpdir(), 'parade-killed-'));
+    const launch = async () => {
+      // A process group of its own: the kill takes the browser's helpers with it.
+      const child = spawn(chromiumPath, [...LAUNCH_ARGS, '--headless=new', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
+        `--window-size=${PHONE.width},${PHONE.height}`, ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+        'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+      const ws = await new Promise((ok, fail) => {
+        let text = '';
+        child.stderr.on('data', (b) => {
+          text += b;
+          const m = text.match(/DevTools listening on (ws:\S+)/);
+          if (m) ok(m[1]);
+        });
+        child.once('exit', () => fail(new Error(`chromium exited: ${text.slice(-400)}`)));
+        setTimeout(() => fail(new Error(`chromium gave no DevTools address: ${text.slice(-400)}`)), LOAD_MS);
+      });
+      const cdpBrowser = await chromium.connectOverCDP(ws);
+      const page = cdpBrowser.contexts()[0].pages()[0] || await cdpBrowser.contexts()[0].newPage();
+      await page.setViewportSize(PHONE);
+      keepConsole(page, log);
+      return { child, cdpBrowser, page };
+    };
+    try {
+      const first = await launch();
+      await bootAndTap(first.page, `${origin()}/?seed=7&autoplay=1&speed=8`);
+      const won = await winWithBot(first.page);
+      const gone = new Promise((ok) => first.child.once('exit', ok));
+      process.kill(-first.child.pid, 'SIGKILL');
+      await gone;
+      const second = await launch();
+      try {
+        await second.page.goto(`${origin()}/?seed=7`);
+        await waitReady(second.page);
+        const after = await hook(second.page, () => window.parade.settings);
+        assert.ok(after.Hearts >= won.Hearts && after.Hearts > 0 && after.LastLevel >= won.LastLevel && after.LastLevel > 0,
+          `at the win ${JSON.stringify(won)}, after the kill ${JSON.stringify(after)}`);
+      } finally {
+        await second.cdpBrowser.close().catch(() => {});
+        try {
+          process.kill(-second.child.pid, 'SIGKILL');
+        } catch {}
+      }
+    } finally {
+      rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  const FAILED_BOOTS = [
+    { what: 'a browser without WebGL2', message: /cannot start here:\nthis browser offers no WebGL2 context/, script: () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
+    } },
+    { what: 'an error thrown in the middle of the boot', message: /cannot start here:\n.*a fault in the boot/, script: () => {
+      Object.defineProperty(window, 'paradeSafeArea', { get() { return () => { throw new Error('a fault in the boot'); }; }, set() {} });
+    } },
+  ];
+  for (const c of FAILED_BOOTS) {
+    failing(`leaves the failure on screen after one retry: ${c.what}`, async () => {
+      const { context, page } = await fresh();
+      try {
+        await context.addInitScript(() => sessionStorage.setItem('test-loads', String(Number(sessionStorage.getItem('test-loads') || 0) + 1)));
+        await context.addInitScript(c.script);
+        await page.goto(`${origin()}/?seed=7`);
+        await page.waitForFunction(() => document.getElementById('overlay').classList.contains('failed'), null, { timeout: LOAD_MS });
+        // emscripten's own status updates come after main() and must not write over it.
+        await page.waitForTimeout(3000);
+        const state = await overlayState(page);
+        assert.ok(state.failed && c.message.test(state.status), JSON.stringify(state));
+        assert.equal(await hook(page, () => sessionStorage.getItem('test-loads')), '2', 'the page did not retry the boot exactly once');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  failing('measures the game\'s own work per frame on the largest level, the bot playing', async () => {
+    const level = largestLevel();
+    const { context, page } = await fresh({ deviceScaleFactor: 3 });
+    try {
+      await plantCopies(page, origin(), { db: null, local: { generation: 1, values: { LastLevel: level - 1, LevelLoop: 1 } } });
+      await bootAndTap(page, `${origin()}/?seed=7&autoplay=1`);
+      assert.equal(await hook(page, () => window.parade.scene), level);
+      await waitFrames(page, 60);
+      await page.evaluate(() => { window.parade.frameCpuMs.length = 0; });
+      await page.waitForTimeout(FIGURE_SECONDS * 1000);
+      const ms = await hook(page, () => [...window.parade.frameCpuMs]);
+      assert.ok(ms.length > 0, 'no frame was timed');
+      results.frame_cpu_level = level;
+      results.frame_cpu_ms_p50 = median(ms);
+      results.frame_cpu_ms_p99 = quantile(ms, 0.99);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 
 // ---------------------------------------------------------------- keys, pads, flicks
 

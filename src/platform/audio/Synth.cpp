@@ -130,10 +130,64 @@ double Envelope(const SynthTrack& t, double age, double held) {
   return r >= 1 ? 0 : atRelease * (1 - r);
 }
 
+// The band-limited step: a square's or a saw's jump is drawn as the integral of a
+// windowed sinc (cut at 0.45 of the rate), so their harmonics above half the sample
+// rate do not fold back as off-key whistles. The table holds the smooth step from
+// kStepSide samples before the jump to kStepSide after, in kStepSteps per sample.
+constexpr int kStepSide = 24;
+constexpr int kStepSteps = 64;
+
+const std::vector<float>& SmoothStep() {
+  static const std::vector<float> table = [] {
+    const int n = 2 * kStepSide * kStepSteps + 1;
+    std::vector<double> kernel(static_cast<size_t>(n));
+    const double cut = 0.45;
+    for (int i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / kStepSteps - kStepSide;  // samples
+      const double x = 2 * cut * t;
+      const double sinc = std::fabs(x) < 1e-12 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+      const double w = static_cast<double>(i) / (n - 1);
+      const double blackman = 0.42 - 0.5 * std::cos(2 * kPi * w) + 0.08 * std::cos(4 * kPi * w);
+      kernel[static_cast<size_t>(i)] = sinc * blackman;
+    }
+    double total = 0;
+    for (double k : kernel) total += k;
+    std::vector<float> out(static_cast<size_t>(n));
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+      // Half of this point's weight lies before it: the step is at its midpoint.
+      sum += kernel[static_cast<size_t>(i)] * 0.5;
+      out[static_cast<size_t>(i)] = static_cast<float>(sum / total);
+      sum += kernel[static_cast<size_t>(i)] * 0.5;
+    }
+    return out;
+  }();
+  return table;
+}
+
+// Adds a band-limited jump of `height` at sample time `at` (fractional) to `out`,
+// less the naive jump the oscillator already wrote.
+void AddStep(std::vector<float>& out, double at, double height) {
+  const std::vector<float>& r = SmoothStep();
+  const long first = static_cast<long>(std::ceil(at - kStepSide));
+  const long last = static_cast<long>(std::floor(at + kStepSide));
+  for (long i = std::max(first, 0L); i <= last && i < static_cast<long>(out.size()); ++i) {
+    const double u = (static_cast<double>(i) - at + kStepSide) * kStepSteps;
+    const long k = static_cast<long>(u);
+    if (k < 0 || k + 1 >= static_cast<long>(r.size())) continue;
+    const double f = u - static_cast<double>(k);
+    const double smooth = r[static_cast<size_t>(k)] + (r[static_cast<size_t>(k) + 1] - r[static_cast<size_t>(k)]) * f;
+    const double naive = static_cast<double>(i) >= at ? 1.0 : 0.0;
+    out[static_cast<size_t>(i)] += static_cast<float>(height * (smooth - naive));
+  }
+}
+
 double Oscillator(Wave w, double phase, double duty) {
   switch (w) {
     case Wave::Sine: return std::sin(2 * kPi * phase);
-    case Wave::Square: return phase < duty ? 1.0 : -1.0;
+    // Less its mean 2 duty - 1, so that a narrow pulse carries no offset that thumps
+    // on and off with every note.
+    case Wave::Square: return (phase < duty ? 1.0 : -1.0) - (2 * duty - 1);
     case Wave::Triangle: return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
     case Wave::Saw: return 2 * phase - 1;
     case Wave::Noise: return 0;  // handled by the caller
@@ -156,8 +210,19 @@ void RenderNote(const SynthTrack& t, const SynthNote& n, double beat, uint32_t s
     double semis = t.slide * std::min(age / std::max(held, 1e-9), 1.0);
     if (t.vibratoRate > 0) semis += t.vibratoDepth * std::sin(2 * kPi * t.vibratoRate * age);
     const double f = n.frequency * std::exp2(semis / 12.0);
-    phase += f / kSampleRate;
+    const double dt = std::min(f / kSampleRate, 0.5);
+    const double before = phase;
+    phase += dt;
     bool wrapped = phase >= 1.0;
+    const double at = static_cast<double>(first + i);
+    if (t.wave == Wave::Square || t.wave == Wave::Saw) {
+      // The jumps this sample passed, where between the samples they fell.
+      const double scale = env * gain * (1 - t.noise);
+      if (wrapped) AddStep(out, at - 1 + (1.0 - before) / dt, (t.wave == Wave::Square ? 2.0 : -2.0) * scale);
+      if (t.wave == Wave::Square)
+        for (double edge : {t.duty, t.duty + 1})
+          if (before < edge && phase >= edge) AddStep(out, at - 1 + (edge - before) / dt, -2.0 * scale);
+    }
     phase -= std::floor(phase);
     double v;
     if (t.wave == Wave::Noise) {
@@ -196,11 +261,26 @@ bool ParseSound(const std::string& text, SoundDesc& out, std::string& error) {
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) return Fail(error, "sound", "not valid JSON");
   if (!j.is_object()) return Fail(error, "sound", "must be a JSON object");
-  if (!OnlyKeys(j, {"volume", "tempo", "ducksMusic", "length", "tracks", "comment"}, "sound", error)) return false;
+  if (!OnlyKeys(j, {"volume", "tempo", "ducksMusic", "length", "vary", "variants", "tracks", "comment"}, "sound",
+                error))
+    return false;
   if (!ReadNumber(j, "volume", 0, 4, out.volume, "sound", error) ||
       !ReadNumber(j, "tempo", 1, 1000, out.tempo, "sound", error) ||
       !ReadNumber(j, "length", 0, 10000, out.length, "sound", error))
     return false;
+  if (auto it = j.find("vary"); it != j.end()) {
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+      return Fail(error, "sound.vary", "must be [pitch semitones, gain dB]");
+    out.varyPitch = (*it)[0].get<double>();
+    out.varyGain = (*it)[1].get<double>();
+    if (!(out.varyPitch >= 0 && out.varyPitch <= 2) || !(out.varyGain >= 0 && out.varyGain <= 6))
+      return Fail(error, "sound.vary", "pitch must be 0..2 semitones and gain 0..6 dB");
+  }
+  if (auto it = j.find("variants"); it != j.end()) {
+    if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > 4)
+      return Fail(error, "sound.variants", "must be a whole number 1..4");
+    out.variants = it->get<int>();
+  }
   if (auto it = j.find("ducksMusic"); it != j.end()) {
     if (!it->is_boolean()) return Fail(error, "sound.ducksMusic", "must be true or false");
     out.ducksMusic = it->get<bool>();
@@ -230,10 +310,10 @@ long SoundLength(const SoundDesc& desc) {
   return length;
 }
 
-void RenderSound(const SoundDesc& desc, std::vector<float>& out) {
+void RenderSound(const SoundDesc& desc, std::vector<float>& out, int variant) {
   out.assign(static_cast<size_t>(SoundLength(desc)), 0.0f);
   const double beat = 60.0 / desc.tempo;
-  uint32_t seed = 0x9E3779B9u;
+  uint32_t seed = 0x9E3779B9u + 0x85EBCA6Bu * static_cast<uint32_t>(variant);
   for (const SynthTrack& t : desc.tracks) {
     for (const SynthNote& n : t.notes) RenderNote(t, n, beat, seed += 0x6D2B79F5u, out, t.volume * desc.volume);
   }

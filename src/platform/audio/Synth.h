@@ -30,6 +30,12 @@ struct SynthTrack {
 
 struct SoundDesc {
   double volume = 1;
+  // How far each play may stray from the last, drawn by the game: up to this many
+  // semitones either way and this many dB either way. 0: every play the same.
+  double varyPitch = 0;
+  double varyGain = 0;
+  // Renders kept of the sound, each with its own noise: a play picks one.
+  int variants = 1;
   double tempo = 60;       // beats per minute: at 60 a beat is a second
   bool ducksMusic = false; // the music steps back while it plays (the jingles)
   double length = 0;       // beats; 0: until the last release ends. A loop sets it to its bars.
@@ -42,8 +48,9 @@ inline constexpr int kSampleRate = 44100;
 bool ParseSound(const std::string& text, SoundDesc& out, std::string& error);
 // Length in samples of the rendered sound: the last release's end.
 long SoundLength(const SoundDesc& desc);
-// Renders the sound into `out` (SoundLength samples, mono, about -1..1).
-void RenderSound(const SoundDesc& desc, std::vector<float>& out);
+// Renders the sound into `out` (SoundLength samples, mono, about -1..1). Each
+// `variant` draws its own noise; the tones are the same in all of them.
+void RenderSound(const SoundDesc& desc, std::vector<float>& out, int variant = 0);
 // "A4" = 440 Hz, "C#5", "Bb3"; false on anything else.
 bool NoteFrequency(const std::string& name, double& hz);
 

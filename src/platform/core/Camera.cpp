@@ -2,9 +2,9 @@
 #include "platform/core/Camera.h"
 
 #include <cmath>
-#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
 
@@ -23,22 +23,27 @@ float Closing(float dt, float seconds) {
 
 Camera* Camera::Main() {
   if (!Engine::HasCurrent()) return nullptr;
-  // Reused between calls: game code asks for the main camera every frame.
-  static std::vector<Camera*> found;
-  found.clear();
-  Eng().FindObjectsOfType<Camera>(found);
+  // The first enabled camera tagged "MainCamera", else the first enabled one.
+  Camera* tagged = nullptr;
   Camera* first = nullptr;
-  for (Camera* c : found) {
-    if (!c->enabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+  Eng().ForEachOfType<Camera>([&](Camera* c) {
+    if (!c->enabled()) return;
+    if (!tagged && c->gameObject().CompareTag("MainCamera")) tagged = c;
     if (!first) first = c;
-  }
-  return first;
+  });
+  return tagged ? tagged : first;
+}
+
+Vector3 Camera::ViewPosition() const { return transform().position() + viewOffset; }
+
+Quaternion Camera::ViewRotation() const {
+  const Quaternion r = glm::normalize(transform().rotation());
+  if (viewPitch == 0) return r;
+  return glm::normalize(r * glm::angleAxis(viewPitch * kDeg, Vector3(1, 0, 0)));
 }
 
 Matrix4 Camera::ViewMatrix() const {
-  Matrix4 world = glm::translate(Matrix4(1.0f), transform().position()) *
-                  glm::mat4_cast(glm::normalize(transform().rotation()));
+  Matrix4 world = glm::translate(Matrix4(1.0f), ViewPosition()) * glm::mat4_cast(ViewRotation());
   // The camera looks along its +z; GL's view space looks along -z.
   return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
 }

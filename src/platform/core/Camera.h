@@ -10,6 +10,14 @@ class Camera : public Component {
   float fieldOfView = 60;  // vertical, degrees, on a 9:16 screen
   float nearClip = 0.3f;
   float farClip = 500;
+  // Presentation on top of the transform, for the picture only: a shake, or a rise
+  // over a tall crowd. The conversions below ignore it, so whatever the game aims
+  // through the camera lands where it would without it.
+  Vector3 viewOffset{0, 0, 0};  // world units
+  float viewPitch = 0;          // degrees about the camera's right axis, + looks down
+
+  Vector3 ViewPosition() const;
+  Quaternion ViewRotation() const;
 
   // The camera tagged "MainCamera", else the first active camera; null when none.
   static Camera* Main();

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/core/Publisher.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/widgets/Widgets.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ bool Engine::HasCurrent() { return !Live().empty(); }
 
 Engine::Engine(const Registry& registry) : registry_(registry) {
   Live().push_back(this);
+  clicks_ = std::make_unique<ClickRouter>();
   tweens_ = std::make_unique<TweenEngine>(*this);
   physics_ = std::make_unique<PhysicsWorld>(*this);
   haptics_ = std::make_unique<NullHaptics>();
@@ -73,11 +75,15 @@ void Engine::Frame(float dt) {
   time.unscaledDeltaTime = dt;
   time.deltaTime = dt * time.timeScale;
 
-  // 1. input
+  // 1. input, and the button presses it makes: a press's destroy or scene load is
+  // then done at the end of this frame, like any other.
   pointer_ = pointerInput.BeginFrame();
   keys_ = keyInput.BeginFrame();
   if (pointer_.down) lastInput_ = InputSource::Pointer;
   if (keys_.Any()) lastInput_ = keyInput.source();
+  // A paused game's clicks reach only the screen that paused it.
+  if (!paused_) clicks_->Dispatch(*this, pointer_);
+  else if (clickRoot_) clicks_->Dispatch(*this, pointer_, clickRoot_);
   if (paused_) {
     // Only the frame's count moves, so the record's frames stay those of the run.
     ++time.frameCount;
@@ -189,6 +195,12 @@ void Engine::CompactLists() {
   drop(updaters_, [](Component* c) { return c->destroyed_ || !c->hasUpdate_; });
   drop(lateUpdaters_, [](Component* c) { return c->destroyed_ || !c->hasLateUpdate_; });
   drop(firstStarted_, [](Component* c) { return c->destroyed_; });
+}
+
+bool Engine::Click(std::string_view name) {
+  // A paused game takes clicks on the screen that paused it, or none.
+  if (paused_ && !clickRoot_) return false;
+  return clicks_->Queue(*this, name, paused_ ? clickRoot_ : nullptr);
 }
 
 // ---------- objects ----------
@@ -469,6 +481,8 @@ bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
   ++sceneLoads_;
   loadError_.clear();
   events.Emit("scene-load", {{"index", buildIndex}});
+  // A jingle belongs to the screen it played on, not to the next level.
+  audio_->FadeJingles();
   EndBuild(created);
   // Play asks for the main camera every frame; its lookup lists are made here, at load.
   Camera::Main();

@@ -26,6 +26,7 @@ class TweenEngine;
 class PhysicsWorld;
 class Haptics;
 class PublisherServices;
+class ClickRouter;
 struct Prefab;
 
 struct ScreenInsets {
@@ -46,7 +47,14 @@ class Engine {
   static bool HasCurrent();
 
   // --- one frame of `dt` real seconds, in the order of the frame contract ---
+  // 1. input, then the clicks it makes; 2. fixed steps; 3. starts and updates;
+  // 4. tweens; 5. late updates, destroys, a requested scene load; then the sound.
   void Frame(float dt);
+
+  // A tap on the button with this object name or path, pressed in the next frame right
+  // after its input, where a finger's tap is pressed. False when no enabled button on
+  // an active object has the name now.
+  bool Click(std::string_view nameOrPath);
 
   // --- objects ---
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -81,6 +89,18 @@ class Engine {
   void FindObjectsOfType(std::vector<T*>& out) const {
     for (Component* c : ComponentsOf<T>())
       if (!c->destroyed_ && c->gameObject().activeInHierarchy()) out.push_back(Cast<T>(c));
+  }
+  // Calls fn(T*) for each component of this type on an active object, in creation
+  // order, straight from the engine's list: nothing is copied or allocated. fn may
+  // create components (an active newcomer is visited too); it must not load a scene
+  // at once, which frees objects under the walk.
+  template <class T, class Fn>
+  void ForEachOfType(Fn&& fn) const {
+    const std::vector<Component*>& items = ComponentsOf<T>();
+    for (size_t i = 0; i < items.size(); ++i) {
+      Component* c = items[i];
+      if (!c->destroyed_ && c->gameObject().activeInHierarchy()) fn(Cast<T>(c));
+    }
   }
   // Components of this type, switched off ones included: to size lists at load.
   template <class T>
@@ -130,12 +150,21 @@ class Engine {
   // its clocks and time scale stay where they are and no sound plays.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
+  // The screen whose buttons alone take clicks while the game is paused (null: none).
+  void SetClickRoot(const Transform* root) { clickRoot_ = root; }
+  const Transform* clickRoot() const { return clickRoot_; }
   Vector2 screenSize{1080, 1920};  // pixels
   // Pixels at each screen edge that the interface keeps clear (a phone's notch and
   // home bar); full-screen backdrops still cover them.
   ScreenInsets safeInsets;
   bool headless = true;
   bool quitRequested = false;
+  // Asked for on the command line (--debug) or the page's address (?debug=1): debug
+  // tools such as the finger overlay's button are shown.
+  bool debugTools = false;
+  // The system asks for less motion (the browser's prefers-reduced-motion); the stored
+  // "ReducedMotion" overrides it once the player has chosen.
+  bool systemPrefersReducedMotion = false;
 
   TweenEngine& tweens() { return *tweens_; }
   PhysicsWorld& physics() { return *physics_; }
@@ -259,6 +288,8 @@ class Engine {
   Keys keys_;
   InputSource lastInput_ = InputSource::Pointer;
   bool paused_ = false;
+  const Transform* clickRoot_ = nullptr;
+  std::unique_ptr<ClickRouter> clicks_;
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Audio> audio_;

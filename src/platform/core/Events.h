@@ -37,7 +37,7 @@ struct EventField {
 };
 
 struct Event {
-  static constexpr size_t kMaxFields = 4;
+  static constexpr size_t kMaxFields = 6;
   // The fields in the order given; iterates like a container of EventField.
   struct Fields {
     std::array<EventField, kMaxFields> items;

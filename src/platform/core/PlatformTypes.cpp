@@ -87,10 +87,8 @@ void RegisterPlatformTypes(Registry& r) {
     b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("worldSpace", &Text::worldSpace)
         .Field("alignment", &Text::alignment);
   });
-  r.Register<Button>("Button", [](TypeBuilder<Button>& b) {
-    WidgetFields(b);
-    b.Method("Press", &Button::Press);
-  });
+  // No "Press" method: a button is pressed only by the frame's click dispatch.
+  r.Register<Button>("Button", [](TypeBuilder<Button>& b) { WidgetFields(b); });
   r.Register<Camera>("Camera", [](TypeBuilder<Camera>& b) {
     b.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)

@@ -2,6 +2,7 @@
 #include "platform/widgets/Widgets.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -177,33 +178,46 @@ Vector2 CanvasToScreen(Vector2 canvas, Vector2 screen) {
   return FitCanvas(screen).ToScreen(canvas);
 }
 
-Button* ButtonAt(Engine& engine, Vector2 screenPixel, const Transform* within) {
-  // Kept between calls: every press and release asks, and must allocate nothing.
-  static std::vector<Button*> buttons;
-  buttons.clear();
-  engine.FindObjectsOfType<Button>(buttons);
-  Vector2 p = ScreenToCanvas(screenPixel, engine.screenSize);
-  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-    if ((*it)->enabled() && (*it)->Contains(p) && (!within || (*it)->transform().IsChildOf(*within))) return *it;
-  return nullptr;
+Button* ButtonAt(const Engine& engine, Vector2 screenPixel, const Transform* within) {
+  const Vector2 p = ScreenToCanvas(screenPixel, engine.screenSize);
+  // The last match in creation order is the one drawn on top.
+  Button* hit = nullptr;
+  engine.ForEachOfType<Button>([&](Button* b) {
+    if (b->enabled() && b->Contains(p) && (!within || b->transform().IsChildOf(*within))) hit = b;
+  });
+  return hit;
 }
 
-bool ClickButton(Engine& engine, std::string_view name) {
-  std::vector<Button*> buttons;
-  engine.FindObjectsOfType<Button>(buttons);
-  for (Button* b : buttons)
-    if (b->enabled() && b->gameObject().name() == name) {
-      b->Press();
-      return true;
+Button* ButtonNamed(const Engine& engine, std::string_view name) {
+  GameObject* go = engine.FindObject(name);
+  if (!go) return nullptr;
+  auto* b = go->GetComponent<Button>();
+  return b && b->isActiveAndEnabled() ? b : nullptr;
+}
+
+bool ClickRouter::Queue(const Engine& engine, std::string_view name, const Transform* within) {
+  const Button* b = ButtonNamed(engine, name);
+  if (!b || (within && !b->transform().IsChildOf(*within))) return false;
+  queued_.emplace_back(name);
+  return true;
+}
+
+void ClickRouter::Dispatch(Engine& engine, const Pointer& pointer, const Transform* within) {
+  if (!queued_.empty()) {
+    dispatching_.swap(queued_);
+    for (const std::string& name : dispatching_) {
+      // Found when queued; an earlier press of the batch may have switched it off since.
+      Button* b = ButtonNamed(engine, name);
+      if (b && within && !b->transform().IsChildOf(*within)) b = nullptr;
+      if (b) b->Press();
+      else engine.log.Write(LogLevel::Warning, "click on \"" + name + "\": no active button");
     }
-  return false;
-}
-
-void ClickRouter::Update(Engine& engine, const Pointer& pointer, const Transform* within) {
+    dispatching_.clear();
+  }
   if (pointer.down) pressed_ = ButtonAt(engine, pointer.position, within);
   if (pointer.up) {
     Button* over = ButtonAt(engine, pointer.position, within);
-    bool same = over && over == pressed_;
+    const bool same = over && over == pressed_;
     pressed_ = nullptr;
     if (same) over->Press();
   }

@@ -97,12 +97,15 @@ class Button : public Widget {
  public:
   void AddListener(std::function<void()> onClick);
   void RemoveAllListeners();
-  // Runs the listeners once, as a tap on the button does; records a "click" event.
-  void Press();
   // True when the canvas point lies inside the button.
   bool Contains(Vector2 canvasPoint) const;
 
  private:
+  // Presses come only from the frame's click dispatch (a tap, or a click asked by
+  // name), so every press runs at the same point of a frame.
+  friend class ClickRouter;
+  // Runs the listeners once; records a "click" event.
+  void Press();
   std::vector<std::function<void()>> listeners_;
 };
 
@@ -115,19 +118,28 @@ Vector2 CanvasToScreen(Vector2 canvasPoint, Vector2 screen);
 // The enabled button on an active object under a screen pixel; the one created last
 // (drawn on top) when several overlap. Null when none. With `within`, only buttons
 // under that transform count (a screen that takes every click while it shows).
-Button* ButtonAt(Engine& engine, Vector2 screenPixel, const Transform* within = nullptr);
-// Presses the first enabled button on an active object with this object name.
-// False when there is none.
-bool ClickButton(Engine& engine, std::string_view objectName);
+Button* ButtonAt(const Engine& engine, Vector2 screenPixel, const Transform* within = nullptr);
+// The enabled button on the first active object with this name or path ("Root/Child").
+// Null when there is none.
+Button* ButtonNamed(const Engine& engine, std::string_view nameOrPath);
 
-// Turns pointer presses into clicks: a press and a release over the same button
-// press it once. Whoever owns the frame loop calls Update after each frame's input.
+// Turns a frame's input into button presses. The engine owns one and runs it right
+// after each frame's input, before the fixed steps, so whatever a press asks for (a
+// destroy, a scene load) lands at the end of that same frame.
 class ClickRouter {
  public:
-  void Update(Engine& engine, const Pointer& pointer, const Transform* within = nullptr);
+  // A tap on the named button in the next frame. False, and nothing queued, when no
+  // such button is there now.
+  bool Queue(const Engine& engine, std::string_view nameOrPath, const Transform* within = nullptr);
+  // Presses the queued buttons in the order asked, then the button that this frame's
+  // release is over when the press that began it was over the same one. With
+  // `within`, only buttons under it are pressed (a screen that takes every click).
+  void Dispatch(Engine& engine, const Pointer& pointer, const Transform* within = nullptr);
 
  private:
-  const Button* pressed_ = nullptr;  // compared, never dereferenced
+  std::vector<std::string> queued_;
+  std::vector<std::string> dispatching_;  // the frame's batch: a listener may queue more
+  const Button* pressed_ = nullptr;       // compared, never dereferenced
 };
 
 }  // namespace engine

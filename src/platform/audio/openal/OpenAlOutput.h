@@ -12,9 +12,17 @@ namespace engine {
 
 class OpenAlOutput : public AudioOutput {
  public:
-  // About 90 ms queued: enough to ride out a slow frame, short enough to feel at once.
+#ifdef __EMSCRIPTEN__
+  // The browser's audio runs off the page's own timer: about 90 ms queued in large
+  // blocks rides out a busy main thread.
   static constexpr int kBuffers = 4;
   static constexpr int kBufferSamples = 1024;
+#else
+  // 256-sample blocks (5.8 ms), eight queued (46 ms): an effect starts at most that far
+  // behind its frame, and a frame twice as slow as usual still finds buffers queued.
+  static constexpr int kBuffers = 8;
+  static constexpr int kBufferSamples = 256;
+#endif
 
   OpenAlOutput() = default;
   ~OpenAlOutput() override;

@@ -1,5 +1,6 @@
-// A whole small level as scene text: crowd, Santa and his bag, level manager, Utils,
-// camera rig, the interface and the swipe hints. Tutorial levels add their objects.
+// A whole small level as scene text, for a TestGame to load from memory: crowd, Santa
+// and his bag, level manager, Utils, camera rig, the interface and the swipe hints.
+// Tutorial levels add their objects. (ContentFolder.h writes content folders on disk.)
 #pragma once
 
 #include <string>
@@ -7,34 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "support/SceneFixture.h"
+#include "support/TestPrefabs.h"
 
-namespace level_fixture {
-
-inline const char* ChildPrefab() {
-  return R"({"name": "Child",
-    "components": [
-      {"type": "Rigidbody"},
-      {"type": "Child", "childsSkins": ["Skin0"], "animator": ".", "inCrowdCollider": "Hit",
-       "pointForGetGift": "GiftPoint", "giftHoldParent": "Hold", "_heartSpawnPoint": "HeartPoint"},
-      {"type": "Animator"}],
-    "children": [
-      {"name": "Skin0", "components": [{"type": "Model", "mesh": "child"}]},
-      {"name": "Hit", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [0.4, 1, 0.4]}]},
-      {"name": "GiftPoint", "position": [0, 1, 0.4]},
-      {"name": "Hold", "position": [0, 0.9, 0.3]},
-      {"name": "HeartPoint", "position": [0, 1.5, 0]}]})";
-}
-
-inline const char* GiftPrefab() {
-  return R"({"name": "Gift", "scale": [0.5, 0.5, 0.5],
-    "components": [
-      {"type": "Gift", "collider": "Pickup", "_meshRenderer": "Model",
-       "collisionCollider": ".", "collisionRigidbody": "."},
-      {"type": "BoxCollider"}, {"type": "Rigidbody"}],
-    "children": [
-      {"name": "Pickup", "tag": "IPickableItem", "components": [{"type": "BoxCollider"}]},
-      {"name": "Model", "components": [{"type": "Model", "mesh": "gift"}]}]})";
-}
+namespace level_scene {
 
 // The crowd starts at z 0 and runs at 5 units a second; Santa waits at z 6.
 inline std::string LevelObjects(bool withCamera) {
@@ -128,12 +104,8 @@ inline std::string LevelScene(const std::string& extra = "", bool withCamera = t
   return s + "]}";
 }
 
-// Registers the level's templates; "" or the first refusal.
-inline std::string AddLevelPrefabs(TestGame& g) {
-  std::string e = g.AddPrefab("Child", ChildPrefab());
-  if (e.empty()) e = g.AddPrefab("Gift", GiftPrefab());
-  return e;
-}
+// Registers the level's templates (the shared ones); "" or the first refusal.
+inline std::string AddLevelPrefabs(TestGame& g) { return test_prefabs::AddAll(g); }
 
 // A quick flick across a tenth of the screen and more, over four frames.
 inline void Swipe(TestGame& g, const char* dir) {
@@ -153,4 +125,4 @@ inline void Swipe(TestGame& g, const char* dir) {
   g.Step(1);
 }
 
-}  // namespace level_fixture
+}  // namespace level_scene
