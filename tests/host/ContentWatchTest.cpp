@@ -124,7 +124,7 @@ TEST_F(Watched, AReloadedLevelRunsWhateverStoodStillBefore) {
     SCOPED_TRACE(c.what);
     game_.eng().time.timeScale = c.timeScale;
     game_.eng().SetPaused(c.paused);
-    Write(levels_test::LevelText("", 60, children++));
+    Write(content_folder::LevelText("", 60, children++));
     ASSERT_TRUE(watch_->Check(game_));
     EXPECT_EQ(game_.eng().time.timeScale, 1);
     EXPECT_FALSE(game_.eng().paused());

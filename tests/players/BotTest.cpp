@@ -254,7 +254,7 @@ TEST(Bot, ForgetsTheOldSceneOnALoad) {
 // And it sees the new scene's road at its first plan after the load, not half a second
 // later: the road gathered for the old scene says nothing of when to look again.
 TEST(Bot, SeesTheNewScenesRoadAtItsFirstPlan) {
-  BotRun run(Gate("G", 0, 30, 99));
+  BotRun run(GateAt("G", 0, 30, 99));
   run.PlayTo(10);
   std::string err;
   ASSERT_TRUE(run.game().eng().LoadSceneNow(1, &err)) << err;
