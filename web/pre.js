@@ -19,6 +19,8 @@ window.parade = {
   swipes: [],          // directions the game's swipe detector recognised
   events: [],          // the engine's events, the last 500
   haptics: [],         // vibration strengths the game asked for
+  pointer: null,       // the last pointer position given to the game: drawing pixels from
+                       // the canvas's bottom-left corner, and whether it is held
   settings: {},        // the stored integers, by key
   vibrationButton: null,  // the vibration switch on the page, CSS pixels (centre, size)
   vibrationIcon: '',

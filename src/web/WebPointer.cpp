@@ -17,6 +17,12 @@ EM_JS(void, parade_canvas_rect, (double* out), {
   HEAPF64[(out >> 3) + 3] = r.height;
 });
 
+// The last position handed to the game, in drawing pixels from the canvas's
+// bottom-left corner, and whether the pointer is held (the browser test's axes check).
+EM_JS(void, parade_hook_pointer, (double x, double y, int held), {
+  if (window.parade) window.parade.pointer = { x: x, y: y, held: !!held };
+});
+
 namespace web {
 namespace {
 
@@ -92,19 +98,25 @@ void WebPointer::Down(Source s, long finger, glm::vec2 client) {
   if (!input_ || source_ != Source::None) return;
   source_ = s;
   finger_ = finger;
-  input_->Press(Pixel(client));
+  glm::vec2 at = Pixel(client);
+  input_->Press(at);
+  parade_hook_pointer(at.x, at.y, 1);
 }
 
 void WebPointer::Move(Source s, long finger, glm::vec2 client) {
   if (!input_ || source_ != s || (s == Source::Finger && finger != finger_)) return;
-  input_->Drag(Pixel(client));
+  glm::vec2 at = Pixel(client);
+  input_->Drag(at);
+  parade_hook_pointer(at.x, at.y, 1);
 }
 
 void WebPointer::Up(Source s, long finger, glm::vec2 client) {
   if (!input_ || source_ != s || (s == Source::Finger && finger != finger_)) return;
-  input_->Drag(Pixel(client));
+  glm::vec2 at = Pixel(client);
+  input_->Drag(at);
   input_->Release();
   source_ = Source::None;
+  parade_hook_pointer(at.x, at.y, 0);
 }
 
 }  // namespace web

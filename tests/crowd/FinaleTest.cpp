@@ -186,6 +186,25 @@ TEST_F(FinaleTest, EveryGiftLeavesTheBagInTheFrameOfTheWin) {
   EXPECT_EQ(Wins(), 1);
 }
 
+// A level with a second finish behind the first (or a finish touched twice): the
+// finale, its win and its gifts come once.
+TEST_F(FinaleTest, ASecondFinishStartsNoSecondFinale) {
+  CrowdSetup s;
+  s.startCount = 6;
+  MakeCrowd(s);
+  SeatSanta();
+  Final* first = MakeFinal(Vector3(0, 0, 10), 13);
+  Final* second = MakeFinal(Vector3(0, 0, 12), 13);
+  crowd->OnTriggerEnter(*first->finalCollider);
+  Step();
+  crowd->OnTriggerEnter(*second->finalCollider);
+  StepSeconds(6.0f);
+  EXPECT_EQ(Wins(), 1);
+  std::vector<Gift*> gifts;
+  eng().FindObjectsOfType(gifts);
+  EXPECT_EQ(static_cast<int>(gifts.size()), crowd->ChildCount()) << "one gift a child";
+}
+
 // A scene with a crowd of `perFloor` template positions and a finish of `places`.
 std::string SceneText(int perFloor, float floorHeight, int places) {
   auto positions = [](int n) {

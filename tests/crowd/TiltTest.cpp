@@ -76,6 +76,25 @@ TEST_F(TiltTest, TheFloorsStraightenOneStepAFrameAndSwingThroughUprightOnReversa
   EXPECT_NEAR(Roll(formation->SecondFloor()), -15, 0.01f);
 }
 
+// A tutorial stands the game still in mid-lean (time scale 0: steps of 0 degrees);
+// once time runs again the floors go on straightening, one step a frame.
+TEST_F(TiltTest, AStandstillInMidLeanDoesNotStopTheTurn) {
+  Slide(0.2f, 3);
+  engine::Transform* floors[2] = {formation->SecondFloor(), formation->ThirdFloor()};
+  float leaning[2];
+  for (int i = 0; i < 2; ++i) {
+    leaning[i] = std::fabs(Roll(floors[i]));
+    ASSERT_GT(leaning[i], 2 * kStep) << "floor " << i + 2;
+  }
+  eng().time.timeScale = 0;
+  Step(3);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(std::fabs(Roll(floors[i])), leaning[i], 1e-3f) << "floor " << i + 2;
+  eng().time.timeScale = 1;
+  Step();
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NEAR(std::fabs(Roll(floors[i])), leaning[i] - kStep, 1e-3f) << "floor " << i + 2 << " after the standstill";
+}
+
 // The tilt keeps each floor's last turn and reuses it while its inputs are the same
 // bits. Against a turn worked out afresh every frame from the floor's rotation, over
 // random slides, time scales and rotations set from outside, the floors agree.

@@ -107,6 +107,34 @@ TEST_F(Watched, ARewrittenLevelReloadsAndARefusedOneKeepsTheOldLevel) {
   EXPECT_EQ(Shown(), "");
 }
 
+// A tutorial's stop and the player's pause belong to the level they were made in: the
+// reloaded level runs at full speed.
+TEST_F(Watched, AReloadedLevelRunsWhateverStoodStillBefore) {
+  struct Case {
+    const char* what;
+    float timeScale;
+    bool paused;
+  } cases[] = {
+      {"a tutorial's stop", 0, false},
+      {"a tutorial's slow motion", 0.2f, false},
+      {"the player's pause", 1, true},
+  };
+  int children = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_.eng().time.timeScale = c.timeScale;
+    game_.eng().SetPaused(c.paused);
+    Write(content_folder::LevelText("", 60, children++));
+    ASSERT_TRUE(watch_->Check(game_));
+    EXPECT_EQ(game_.eng().time.timeScale, 1);
+    EXPECT_FALSE(game_.eng().paused());
+    Run(2);
+    const float z = CrowdZ();
+    Run(30);
+    EXPECT_GT(CrowdZ(), z + 0.5f) << "the crowd runs on";
+  }
+}
+
 TEST_F(Watched, ABrokenPrefabIsRefusedBeforeTheLevelIsTouched) {
   std::ofstream(dir_ + "/prefabs/Gate.json") << "{\"name\": \"Gate\", \"components\": [";
   EXPECT_TRUE(watch_->Check(game_));

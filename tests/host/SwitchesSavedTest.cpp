@@ -8,6 +8,7 @@
 
 #include "host/Game.h"
 #include "platform/settings/Settings.h"
+#include "ui/CanvasMain.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -52,5 +53,42 @@ TEST(SwitchesSaved, EachSwitchIsOnDiskBeforeTheNextFrame) {
       else EXPECT_EQ(now, before) << "a second press did not switch back";
       EXPECT_EQ(OnDisk(data, c.key), now) << "press " << press << " is not on disk";
     }
+  }
+}
+
+// NEXT on the win screen stores the level reached (and, after the last level, the loop
+// count) before the next level plays a frame: closing the game there loses nothing.
+TEST(ProgressSaved, NextIsOnDiskBeforeTheNextLevelsFirstFrame) {
+  struct Case {
+    const char* what;
+    bool lastLevel;
+  } cases[] = {
+      {"a level in the middle", false},
+      {"the last level", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char tmpl[] = "/tmp/parade-next-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string data = tmpl;
+    app::Game game;
+    app::GameOptions o;
+    o.contentDir = ContentDir();
+    o.dataDir = data;
+    o.scene = 4;
+    std::string error;
+    ASSERT_TRUE(game.Boot(o, error)) << error;
+    const int level = c.lastLevel ? game.eng().sceneCount() - 1 : 4;
+    if (c.lastLevel) {
+      ASSERT_TRUE(game.eng().LoadSceneNow(level, &error)) << error;
+    }
+    game.Frame();
+    ASSERT_NE(CanvasMain::Instance, nullptr);
+    CanvasMain::Instance->ShowWinUI(0);
+    ASSERT_TRUE(game.Click("nextLevelButton"));
+    game.Frame();
+    EXPECT_EQ(OnDisk(data, "LastLevel"), level);
+    EXPECT_EQ(OnDisk(data, "LevelLoop"), c.lastLevel ? 1 : 0);
+    EXPECT_EQ(game.eng().activeSceneIndex(), c.lastLevel ? 1 : level + 1);
   }
 }

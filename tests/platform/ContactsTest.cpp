@@ -378,6 +378,13 @@ TEST_F(ContactWorld, OrientedVolumesOverlapExactly) {
        {Sphere, {0.99f, 0, 0}, 0, {0.5f, 0, 0}, {1, 1, 1}}, true},
       {"spheres just apart", {Sphere, {0, 0, 0}, 0, {0.5f, 0, 0}, {1, 1, 1}},
        {Sphere, {1.01f, 0, 0}, 0, {0.5f, 0, 0}, {1, 1, 1}}, false},
+      // Exactly touching counts as touching, for every pair of kinds.
+      {"spheres exactly touching", {Sphere, {0, 0, 0}, 0, {0.5f, 0, 0}, {1, 1, 1}},
+       {Sphere, {1, 0, 0}, 0, {0.5f, 0, 0}, {1, 1, 1}}, true},
+      {"sphere exactly touching a box face", {Box, {0, 0, 0}, 0, {1, 1, 1}, {1, 1, 1}},
+       {Sphere, {0.75f, 0, 0}, 0, {0.25f, 0, 0}, {1, 1, 1}}, true},
+      {"box faces exactly touching", {Box, {0, 0, 0}, 0, {1, 1, 1}, {1, 1, 1}},
+       {Box, {1, 0, 0}, 0, {1, 1, 1}, {1, 1, 1}}, true},
       {"sphere grown by the largest scale", {Sphere, {0, 0, 0}, 0, {0.5f, 0, 0}, {1, 3, 1}},
        {Sphere, {1.9f, 0, 0}, 0, {0.5f, 0, 0}, {1, 1, 1}}, true},
   };

@@ -206,6 +206,25 @@ TEST(GamepadKeys, TheStickMovesOncePerPush) {
   }
 }
 
+// Each pad button presses its own key and no other: the d-pad's four sides are the
+// four swipes, so a side swapped with its opposite steers the crowd the wrong way.
+TEST(GamepadKeys, EachButtonPressesItsOwnKey) {
+  using engine::GamepadKeys;
+  using engine::Key;
+  const std::vector<std::pair<GamepadKeys::Button, Key>> cases = {
+      {GamepadKeys::DpadLeft, Key::Left}, {GamepadKeys::DpadRight, Key::Right}, {GamepadKeys::DpadUp, Key::Up},
+      {GamepadKeys::DpadDown, Key::Down}, {GamepadKeys::South, Key::Confirm},   {GamepadKeys::Start, Key::Pause},
+  };
+  for (auto [button, key] : cases) {
+    SCOPED_TRACE(static_cast<int>(button));
+    GamepadKeys pad;
+    engine::KeyInput in;
+    pad.Buttons(button, in);
+    const engine::Keys k = in.BeginFrame();
+    EXPECT_EQ(k.pressed, 1u << static_cast<unsigned>(key));
+  }
+}
+
 TEST(GamepadKeys, AButtonHeldDownIsPressedOnce) {
   engine::GamepadKeys pad;
   engine::KeyInput in;

@@ -59,6 +59,33 @@ TEST_F(LifecycleTest, StartOnceAndOnlyWhileActive) {
   EXPECT_EQ(calls, want);
 }
 
+// Switched on in play while nothing else in the scene changes (the start pass is
+// skipped when nothing became ready): it starts and updates in that very frame.
+TEST_F(LifecycleTest, SwitchedOnInAQuietSceneStartsInTheNextFrame) {
+  struct Case {
+    const char* id;
+    bool byObject;  // the object activated, or the component enabled
+  };
+  for (const Case& c : {Case{"object", true}, Case{"component", false}}) {
+    auto* g = Make(c.id);
+    Probe* p = Add(g, c.id);
+    if (c.byObject) g->SetActive(false);
+    else p->SetEnabled(false);
+    Step(2);
+    calls.clear();
+    if (c.byObject) g->SetActive(true);
+    else p->SetEnabled(true);
+    Step();
+    // The earlier cases' probes go on updating beside it.
+    const std::string id = c.id;
+    std::vector<std::string> own;
+    for (const std::string& call : calls)
+      if (call.rfind(id + ".", 0) == 0) own.push_back(call);
+    std::vector<std::string> want{id + ".Start", id + ".Update", id + ".Late"};
+    EXPECT_EQ(own, want) << c.id;
+  }
+}
+
 TEST_F(LifecycleTest, ALateStarterUpdatesInCreationOrder) {
   auto* a = Make("a");
   a->SetActive(false);

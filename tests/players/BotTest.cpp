@@ -251,6 +251,26 @@ TEST(Bot, ForgetsTheOldSceneOnALoad) {
     EXPECT_NE(std::find(live.begin(), live.end(), b.collider), live.end()) << "a collider of the old scene";
 }
 
+// And it sees the new scene's road at its first plan after the load, not half a second
+// later: the road gathered for the old scene says nothing of when to look again.
+TEST(Bot, SeesTheNewScenesRoadAtItsFirstPlan) {
+  BotRun run(GateAt("G", 0, 30, 99));
+  run.PlayTo(10);
+  std::string err;
+  ASSERT_TRUE(run.game().eng().LoadSceneNow(1, &err)) << err;
+  // The children join in the level's first frame; the bot plans every third one.
+  for (int f = 0; f < 4; ++f) {
+    run.bot().BeforeFrame(run.game());
+    run.game().Frame();
+  }
+  bool seen = false;
+  for (const app::SightRecord::Bound& b : run.bot().Reading(run.game()).bounds) {
+    const engine::Transform* owner = b.collider->transform().parent();
+    seen = seen || (owner && owner->gameObject().name() == "G");
+  }
+  EXPECT_TRUE(seen) << "the new scene's gate is not watched";
+}
+
 namespace {
 
 // The world values a plan reads, derived from local values alone (no engine cache).

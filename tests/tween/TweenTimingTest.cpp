@@ -56,6 +56,9 @@ const FloatCase kFloatCases[] = {
      {{90, 0.5f}, {150, 0.5f}, {240, 0}}, -1},
     {"DelayHoldsTheStart", 0, 1, 0.5f, Ease::Linear, false, 1, LoopType::Restart, 0.5f, false, 1,
      {{29, kUnset}, {45, 0.5f}, {60, 1}}, 60},
+    // A delay ending half way through a frame: the other half already moves it.
+    {"DelayEndingMidFrameMovesByTheRestOfIt", 0, 1, 0.5f, Ease::Linear, false, 1, LoopType::Restart,
+     0.25f + 1 / 120.0f, false, 1, {{15, kUnset}, {16, 1 / 60.0f}, {30, 29 / 60.0f}}, 46},
     {"RealTimePlaysAtTimeScaleZero", 0, 1, 0.5f, Ease::Linear, false, 1, LoopType::Restart, 0, true, 0,
      {{15, 0.5f}, {30, 1}}, 30},
     {"GameTimeStandsStillAtTimeScaleZero", 0, 1, 0.5f, Ease::Linear, false, 1, LoopType::Restart, 0, false, 0,

@@ -1036,6 +1036,218 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
   });
 });
 
+// ---------------------------------------------------------------- the page's own platform
+
+// What only the browser build has: the vibration call, the pointer's axes, the
+// write-back of the stored settings to IndexedDB, and the audio context made in the
+// start tap. Each step opens its own page.
+describe('the web build\'s own vibration, pointer, storage and sound', () => {
+  let server, browser, gestureBrowser;
+  const log = [];
+  const step = (name, fn) => stepsSharingState(log)(name, fn);
+  const url = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
+  // Pulse lengths in milliseconds, by strength; the index is the game's own order.
+  const PULSES = [['light', 15], ['medium', 35], ['heavy', 70]];
+
+  before(async () => {
+    server = await startServer(buildDir, 0);
+    browser = await launchBrowser();
+    // A browser that keeps sound off until the page has had a gesture, as phones do.
+    gestureBrowser = await chromium.launch({ executablePath: chromiumPath, headless: true,
+      args: [...LAUNCH_ARGS, '--autoplay-policy=user-gesture-required'] });
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (gestureBrowser) await gestureBrowser.close();
+    if (server) server.close();
+  });
+
+  const open = async (which = browser, initScript = null) => {
+    const context = await which.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true, serviceWorkers: 'block' });
+    if (initScript) await context.addInitScript(initScript);
+    const page = await context.newPage();
+    keepConsole(page, log);
+    const cdp = await context.newCDPSession(page);
+    return { context, page, cdp };
+  };
+
+  step('asks navigator.vibrate for each strength\'s own length, also for the game\'s own pickups', async () => {
+    // A phone that can vibrate: every call and its length are kept.
+    const stub = () => {
+      window.paradeVibrate = [];
+      Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, writable: true,
+        value(ms) { window.paradeVibrate.push(ms); return true; } });
+    };
+    const { context, page } = await open(browser, stub);
+    try {
+      await page.goto(url('?seed=7&autoplay=1&speed=4'));
+      await waitReady(page);
+      await tapToStart(page);
+      await waitFrames(page, 5);
+      const asked = await page.evaluate((n) => {
+        const from = window.paradeVibrate.length, named = window.parade.haptics.length;
+        const ok = [];
+        for (let i = 0; i < n; ++i) ok.push(Module._parade_web_haptic(i));
+        return { ok, ms: window.paradeVibrate.slice(from), names: window.parade.haptics.slice(named) };
+      }, PULSES.length);
+      assert.deepEqual(asked, { ok: PULSES.map(() => 1), ms: PULSES.map((p) => p[1]), names: PULSES.map((p) => p[0]) },
+        'each strength asked once, in order');
+
+      // The bot picks up gifts (light) and may be knocked about (heavy): every call the
+      // game makes has the length of the strength it names.
+      await page.waitForFunction(() => window.parade.haptics.length > 3 || window.parade.error, null, { timeout: 240_000, polling: 250 });
+      const play = await hook(page, () => ({ ms: window.paradeVibrate.slice(3), names: window.parade.haptics.slice(3), error: window.parade.error }));
+      assert.equal(play.error, null);
+      const lengths = Object.fromEntries(PULSES);
+      assert.deepEqual(play.ms, play.names.map((n) => lengths[n]), `calls ${JSON.stringify(play)}`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  step('hands the game finger and mouse positions in drawing pixels from the bottom-left corner', async () => {
+    const { context, page, cdp } = await open();
+    try {
+      await page.goto(url('?seed=7'));
+      await waitReady(page);
+      await tapToStart(page);
+      // The first tutorial stops the level's time at its left hint: from there on the
+      // finish never comes nearer, and swipes are still read.
+      await page.waitForFunction(() => window.parade.events.some((e) => e.type === 'hint' && e.name === 'left') || window.parade.error,
+        null, { timeout: LOAD_MS, polling: 100 });
+      // Where a CSS point of the page lands on the canvas's drawing pixels.
+      const expected = (p) => page.evaluate(({ x, y }) => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return { x: (x - r.left) * c.width / r.width, y: c.height - (y - r.top) * c.height / r.height };
+      }, p);
+      const seen = () => hook(page, () => window.parade.pointer);
+      const near = (got, want, held, what) => assert.ok(got && Math.abs(got.x - want.x) < 0.75 && Math.abs(got.y - want.y) < 0.75 && got.held === held,
+        `${what}: the game got ${JSON.stringify(got)}, not ${JSON.stringify({ ...want, held })}`);
+      const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 3 }] : [] });
+      // Press, move and release at different corners of the play area (below the top bar,
+      // never to the left, so the tutorial stays paused).
+      const DRAGS = [
+        { by: 'finger', from: { x: 40, y: 300 }, to: { x: 350, y: 800 } },
+        { by: 'finger', from: { x: 120, y: 820 }, to: { x: 330, y: 180 } },
+        { by: 'mouse', from: { x: 60, y: 700 }, to: { x: 300, y: 350 } },
+        { by: 'mouse', from: { x: 20, y: 200 }, to: { x: 370, y: 830 } },
+      ];
+      for (const d of DRAGS) {
+        const what = `${d.by} ${JSON.stringify(d.from)} to ${JSON.stringify(d.to)}`;
+        const mid = { x: (d.from.x + d.to.x) / 2, y: (d.from.y + d.to.y) / 2 };
+        if (d.by === 'finger') await touch('touchStart', d.from);
+        else { await page.mouse.move(d.from.x, d.from.y); await page.mouse.down(); }
+        await waitFrames(page, 2);
+        near(await seen(), await expected(d.from), true, `${what}, pressed`);
+        if (d.by === 'finger') await touch('touchMove', mid);
+        else await page.mouse.move(mid.x, mid.y);
+        await waitFrames(page, 2);
+        near(await seen(), await expected(mid), true, `${what}, moved`);
+        if (d.by === 'finger') { await touch('touchMove', d.to); await touch('touchEnd', null); }
+        else { await page.mouse.move(d.to.x, d.to.y); await page.mouse.up(); }
+        await waitFrames(page, 2);
+        near(await seen(), await expected(d.to), false, `${what}, released`);
+        await waitFrames(page, 15);
+      }
+
+      // And the game reads each direction as it was made, by finger and by mouse; left
+      // comes last, since it lets the tutorial go on.
+      const mouseSwipe = async (from, to, steps = 6) => {
+        await page.mouse.move(from.x, from.y);
+        await page.mouse.down();
+        await waitFrames(page, 2);
+        for (let i = 1; i <= steps; ++i) {
+          await page.mouse.move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+          await waitFrames(page, 1);
+        }
+        await page.mouse.up();
+        await waitFrames(page, 2);
+      };
+      // Half as long again as the shortest swipe (a tenth of the screen), so that a drag
+      // slower than the detector's cooldown still makes one swipe, not two.
+      const x = PHONE.width / 2, y = PHONE.height * 0.6, dx = PHONE.width * 0.15, dy = PHONE.height * 0.15;
+      const SWIPES = [
+        { dir: 'right', by: 'mouse', from: { x, y }, to: { x: x + dx, y } },
+        { dir: 'up', by: 'mouse', from: { x, y }, to: { x, y: y - dy } },
+        { dir: 'down', by: 'finger', from: { x, y: y - dy }, to: { x, y } },
+        { dir: 'up', by: 'finger', from: { x, y }, to: { x, y: y - dy } },
+        { dir: 'right', by: 'finger', from: { x, y }, to: { x: x + dx, y } },
+        { dir: 'down', by: 'mouse', from: { x, y: y - dy }, to: { x, y } },
+        { dir: 'left', by: 'finger', from: { x: x + dx, y }, to: { x, y } },
+      ];
+      const wrong = [];
+      for (const s of SWIPES) {
+        const n = await hook(page, () => window.parade.swipes.length);
+        if (s.by === 'finger') await swipe(page, cdp, s.from, s.to);
+        else await mouseSwipe(s.from, s.to);
+        const got = await page.evaluate((k) => window.parade.swipes.slice(k), n);
+        if (got.length !== 1 || got[0] !== s.dir) wrong.push(`${s.dir} by ${s.by}: ${JSON.stringify(got)}`);
+        // Past the detector's cooldown on both axes.
+        await waitFrames(page, 20);
+      }
+      assert.deepEqual(wrong, [], 'swipes not read in the direction they were made');
+    } finally {
+      await context.close();
+    }
+  });
+
+  step('writes each switch of the vibration back to IndexedDB', async () => {
+    const { context, page, cdp } = await open();
+    // The settings file as IndexedDB holds it (the data folder's own database).
+    const inIndexedDb = () => page.evaluate(() => new Promise((ok, fail) => {
+      const req = indexedDB.open('/data');
+      req.onerror = () => fail(new Error(`indexedDB.open: ${req.error}`));
+      req.onsuccess = () => {
+        const db = req.result;
+        const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/settings.json');
+        get.onerror = () => fail(new Error(`get: ${get.error}`));
+        get.onsuccess = () => {
+          const v = get.result;
+          db.close();
+          ok(v && v.contents ? JSON.parse(new TextDecoder().decode(v.contents)) : null);
+        };
+      };
+    }));
+    try {
+      await page.goto(url('?seed=7'));
+      await waitReady(page);
+      await tapToStart(page);
+      await waitFrames(page, 30);
+      assert.ok(await hook(page, () => window.parade.persistent), 'the settings folder is not backed by IndexedDB');
+      // Off, then on again: each one is on IndexedDB before the next tap.
+      for (const want of [1, 0]) {
+        const at = await hook(page, () => ({ button: window.parade.vibrationButton, syncs: window.parade.syncs }));
+        assert.ok(at.button, 'the vibration switch is not on screen');
+        await tapAt(page, cdp, at.button);
+        await page.waitForFunction(({ want, syncs }) => (window.parade.settings.Vibration ?? 0) === want &&
+          window.parade.syncs > syncs && !window.parade.syncPending, { want, syncs: at.syncs }, { timeout: FRAMES_MS });
+        const stored = await inIndexedDb();
+        assert.equal(stored && (stored.Vibration ?? 0), want, `IndexedDB holds ${JSON.stringify(stored)}`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  step('makes its sound run in the start tap, in a browser that needs a gesture first', async () => {
+    const { context, page } = await open(gestureBrowser);
+    try {
+      await page.goto(url('?seed=7'));
+      await waitReady(page);
+      // The game draws its first frame and waits for the tap: no game frames pass yet.
+      await page.waitForTimeout(1000);
+      assert.notEqual(await hook(page, () => window.parade.audio), 'running', 'sound ran before any gesture');
+      await tapToStart(page);
+      await page.waitForFunction(() => window.parade.audio === 'running', null, { timeout: FRAMES_MS })
+        .catch(async () => assert.fail(`the audio context is ${await hook(page, () => window.parade.audio)} after the tap`));
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+
 describe('the web build with the debug button and gentle motion', () => {
   let server, browser;
   const log = [];
