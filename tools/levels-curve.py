@@ -32,7 +32,7 @@ IDEAS = {
     19: "Crossroads: dividers open and close; a spawner behind a pile or a shelf.",
     20: "Tower market: 13 children ride Santa high; iron and numbered gates, upper rows only.",
     21: "Gate run: a slalom of numbered and iron gates, with walls to buy through.",
-    22: "Breather, short and fast: bombs among the shelf gifts, iron walls after the bomb rows.",
+    22: "Short and fast: bombs among the shelf gifts, walls of numbers right after the bomb rows.",
     23: "Night express: carts set off at speed, dividers holding the lane until they roll.",
     24: "Grand finale: the longest road, every idea once more, the slalom twice.",
 }
