@@ -191,7 +191,7 @@ TEST(DoneFlow, SimulateBootsTheLevelAfterTheStoredOneAndReportsItsStart) {
     const std::vector<json> starts = Events(j, "level-start-report");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["level"], 1);
-    // Every key these Parts fill is there.
+    // Every crowd key the report promises is there.
     for (const char* k : {"lane", "x", "z", "children", "firstFloor", "secondFloor", "seatFloor", "withSanta",
                           "reachedFinal"})
       EXPECT_TRUE(j["crowd"].contains(k)) << "crowd." << k;
