@@ -19,6 +19,21 @@ int OnDisk(const std::string& dataDir, const char* key) {
   return s.GetInt(key);
 }
 
+// Boots level 4 of the real content with a fresh data folder of its own.
+bool BootLevelFour(app::Game& game, const char* what, std::string& data, std::string& error) {
+  std::string tmpl = std::string("/tmp/parade-") + what + "-XXXXXX";
+  if (!mkdtemp(tmpl.data())) {
+    error = "cannot make a data folder";
+    return false;
+  }
+  data = tmpl;
+  app::GameOptions o;
+  o.contentDir = ContentDir();
+  o.dataDir = data;
+  o.scene = 4;
+  return game.Boot(o, error);
+}
+
 }  // namespace
 
 TEST(SwitchesSaved, EachSwitchIsOnDiskBeforeTheNextFrame) {
@@ -32,16 +47,9 @@ TEST(SwitchesSaved, EachSwitchIsOnDiskBeforeTheNextFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    char tmpl[] = "/tmp/parade-switch-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string data = tmpl;
+    std::string data, error;
     app::Game game;
-    app::GameOptions o;
-    o.contentDir = ContentDir();
-    o.dataDir = data;
-    o.scene = 4;
-    std::string error;
-    ASSERT_TRUE(game.Boot(o, error)) << error;
+    ASSERT_TRUE(BootLevelFour(game, "switch", data, error)) << error;
     game.Frame();
     const int before = game.eng().settings.GetInt(c.key);
     // Twice: off and on again, each stored at once.
@@ -68,16 +76,9 @@ TEST(ProgressSaved, NextIsOnDiskBeforeTheNextLevelsFirstFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    char tmpl[] = "/tmp/parade-next-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string data = tmpl;
+    std::string data, error;
     app::Game game;
-    app::GameOptions o;
-    o.contentDir = ContentDir();
-    o.dataDir = data;
-    o.scene = 4;
-    std::string error;
-    ASSERT_TRUE(game.Boot(o, error)) << error;
+    ASSERT_TRUE(BootLevelFour(game, "next", data, error)) << error;
     const int level = c.lastLevel ? game.eng().sceneCount() - 1 : 4;
     if (c.lastLevel) {
       ASSERT_TRUE(game.eng().LoadSceneNow(level, &error)) << error;
