@@ -18,11 +18,13 @@ set(PARADE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE F
     "interface font packed with the build")
 set(PARADE_WEB_CONTENT "${PARADE_ROOT}/content" CACHE PATH
     "content folder packed with the build (tools/web packs content/ without its layout whitespace)")
-# -Oz against -O3 on this game: 0.98 MB of wasm against 1.40 MB (0.34 MB gzipped), for
-# no frame time that shows: the game's own code is a few percent of a browser frame.
-set(PARADE_WEB_OPT -Oz CACHE STRING "optimisation level of the browser build")
-add_compile_options(${PARADE_WEB_OPT})
-add_link_options(${PARADE_WEB_OPT})
+# -O2 against -Oz: 1.55 MB of wasm against 1.13 MB (0.40 MB against 0.32 MB with
+# brotli), for the game's own work per frame on the largest level at 0.7 / 1.5 ms
+# (median / p99) against 1.1 / 2.1 ms: a phone's processor and battery pay every
+# frame, a visitor's download once. -O3 is as fast and larger still.
+set(PARADE_WEB_OPTIMISE -O2 CACHE STRING "optimisation level of the browser build")
+add_compile_options(${PARADE_WEB_OPTIMISE})
+add_link_options(${PARADE_WEB_OPTIMISE})
 
 if(NOT EXISTS "${PARADE_WEB_BULLET_SRC}/btBulletDynamicsAll.cpp")
   message(FATAL_ERROR "PARADE_WEB_BULLET_SRC must name Bullet's src/ folder (got \"${PARADE_WEB_BULLET_SRC}\")")

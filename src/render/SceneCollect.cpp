@@ -58,6 +58,8 @@ void SceneCollector::Collect(engine::Engine& eng, const SceneView& view, DrawLis
         }
         break;
       }
+      case Kind::None:
+        break;
       case Kind::Label:
       case Kind::Widget: {
         // A text may be moved between the world and the canvas at any time.
@@ -93,16 +95,28 @@ void SceneCollector::Visit(engine::GameObject& go) {
   for (const auto& c : go.components()) {
     if (!c->enabled()) continue;
     engine::Component* comp = c.get();
-    if (dynamic_cast<engine::Model*>(comp)) {
-      walk_.push_back({Kind::Model, comp});
-    } else if (dynamic_cast<engine::ParticleEffect*>(comp)) {
-      walk_.push_back({Kind::Effect, comp});
-    } else if (auto* w = dynamic_cast<engine::Widget*>(comp)) {
-      walk_.push_back({dynamic_cast<engine::Text*>(w) ? Kind::Label : Kind::Widget, comp});
-    }
+    const Kind kind = KindOf(*comp);
+    if (kind != Kind::None) walk_.push_back({kind, comp});
   }
   engine::Transform& t = go.transform();
   for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i)->gameObject());
+}
+
+// By the component's registered type, worked out once a type: a walk meets a few
+// thousand components of a few dozen types, and casts cost more than the lookup.
+SceneCollector::Kind SceneCollector::KindOf(const engine::Component& c) {
+  const engine::ComponentType* type = c.type();
+  if (type) {
+    for (const auto& [known, kind] : kinds_)
+      if (known == type) return kind;
+  }
+  Kind kind = Kind::None;
+  if (dynamic_cast<const engine::Model*>(&c)) kind = Kind::Model;
+  else if (dynamic_cast<const engine::ParticleEffect*>(&c)) kind = Kind::Effect;
+  else if (dynamic_cast<const engine::Text*>(&c)) kind = Kind::Label;
+  else if (dynamic_cast<const engine::Widget*>(&c)) kind = Kind::Widget;
+  if (type) kinds_.emplace_back(type, kind);
+  return kind;
 }
 
 CharacterPose SceneCollector::PoseOf(const engine::Model& m, CharacterKind kind) {

@@ -20,6 +20,7 @@
 
 namespace engine {
 class Component;
+struct ComponentType;
 class Engine;
 class GameObject;
 class Model;
@@ -69,12 +70,13 @@ class SceneCollector {
     int entry;
   };
   // One component the walk takes part: what it is, so the frame needs no casts.
-  enum class Kind : uint8_t { Model, Effect, Label, Widget };
+  enum class Kind : uint8_t { None, Model, Effect, Label, Widget };
   struct Visited {
     Kind kind;
     const engine::Component* component;
   };
   void Visit(engine::GameObject& go);
+  Kind KindOf(const engine::Component& c);
   void AddModel(const engine::Model& m);
   void BuildModel(const Found& f);
   CharacterPose PoseOf(const engine::Model& m, CharacterKind kind);
@@ -91,6 +93,7 @@ class SceneCollector {
   // nor its structure generation changed: a frame then only reads the models, effects
   // and widgets it found.
   std::vector<Visited> walk_;
+  std::vector<std::pair<const engine::ComponentType*, Kind>> kinds_;
   const engine::Engine* walkEngine_ = nullptr;
   uint64_t walkGeneration_ = 0;
   bool walked_ = false;

@@ -9,7 +9,15 @@
 // The first connected pad with the standard layout's buttons as GamepadKeys bits (d-pad
 // 14, 15, 12, 13; south 0; Start 9) and 64 for "connected"; its left stick into `axes`.
 // 0 without a pad.
+// A page sees a pad only from its first "gamepadconnected" on (or one there before the
+// first sample): until then no frame asks for the pads, as every ask makes a new list.
 EM_JS(int, parade_gamepad_sample, (float* axes), {
+  if (!Module.paradePads) {
+    const there = navigator.getGamepads ? Array.from(navigator.getGamepads()).some((p) => p && p.connected) : false;
+    Module.paradePads = { seen: there };
+    addEventListener("gamepadconnected", () => { Module.paradePads.seen = true; });
+  }
+  if (!Module.paradePads.seen) return 0;
   const pads = navigator.getGamepads ? navigator.getGamepads() : [];
   for (const p of pads) {
     if (!p || !p.connected) continue;

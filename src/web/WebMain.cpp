@@ -158,6 +158,8 @@ class WebApp {
   DebugHook hook_;
   FramePacer pacer_;
   Boot boot_ = Boot::Context;
+  // The settings store's save count when the file was last compared with the page's copy.
+  long syncedSaves_ = -1;
   int placed_ = 0;  // placing frames run
   bool stopped_ = false;
   bool started_ = false;
@@ -180,6 +182,7 @@ bool WebApp::MakeRenderer(std::string& error) {
 
 // The canvas, the screen the game lays itself out on and the safe area follow the page.
 void WebApp::FollowScreen() {
+  if (!ScreenMayHaveChanged()) return;
   engine::Engine& eng = game_.eng();
   bool changed = FitCanvas();
   glm::vec2 pixels = CanvasPixelSize();
@@ -356,7 +359,11 @@ bool WebApp::Tick() {
     if (autoplay_ && game_.screen() == app::Game::Screen::InGame) bot_.BeforeFrame(game_);
     game_.Frame(static_cast<float>(dt));
   }
-  storage_.SyncIfChanged();
+  // Only a save changes the settings file during play: no look at it on other frames.
+  if (const long saves = game_.eng().settings.saveAttempts(); saves != syncedSaves_) {
+    syncedSaves_ = saves;
+    storage_.SyncIfChanged();
+  }
   Draw();
   hook_.AfterFrame(game_, rendered_);
   return true;

@@ -874,7 +874,14 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
     const button = () => ({ pressed: false, touched: false, value: 0 });
     window.paradePad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
       buttons: Array.from({ length: 17 }, button), axes: [0, 0, 0, 0] };
-    navigator.getGamepads = () => [window.paradePad, null, null, null];
+    // The pad shows itself as a browser shows one, at its first button: until then the
+    // list is empty and the page hears "gamepadconnected" when it comes.
+    let shown = false;
+    navigator.getGamepads = () => [shown ? window.paradePad : null, null, null, null];
+    window.paradePadConnect = () => {
+      shown = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    };
   };
 
   // Touch events dispatched by the page itself, each group between two game frames.
@@ -1007,6 +1014,7 @@ describe('the web build with quick flicks, keys and a gamepad', () => {
       await tapToStart(page);
       await waitFrames(page, 90);
       const pad = (fn) => page.evaluate(fn);
+      await pad(() => window.paradePadConnect());
       const swipesAfter = async (fn) => {
         const n = await hook(page, () => window.parade.swipes.length);
         await fn();

@@ -143,6 +143,7 @@ void Settings::SetInt(const std::string& key, int value) {
 
 bool Settings::Save() {
   if (path_.empty()) return true;
+  ++saveAttempts_;
   std::string error;
   if (settings_file::WriteReplacing(path_, Serialize(values_), error)) {
     lastSaveError_.clear();

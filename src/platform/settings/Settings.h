@@ -24,6 +24,9 @@ class Settings {
   // Writes a temporary file, flushes it and renames it over the old one.
   // Returns false (and logs) when the disk refuses; the old file stays.
   bool Save();
+  // Saves asked for since the store was made, whatever came of them: while it stays,
+  // this store has not touched its file.
+  long saveAttempts() const { return saveAttempts_; }
   // Saves that failed since Open; each cause was logged once, the first time.
   int failedSaves() const { return failedSaves_; }
   // Why the last save failed ("cannot write PATH: CAUSE"), "" when it succeeded.
@@ -59,6 +62,7 @@ class Settings {
   std::string lastSaveError_;
   std::vector<std::string> toldCauses_;
   int failedSaves_ = 0;
+  long saveAttempts_ = 0;
   Log* log_ = nullptr;
 };
 
