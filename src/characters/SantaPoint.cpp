@@ -11,6 +11,10 @@ void SantaPoint::Init(float zOffset, engine::Transform* secondFloorParent, engin
   _zOffset = zOffset;
   _floorsParent.push_back(secondFloorParent);
   _floorsParent.push_back(thirdFloorParent);
+  // A floor change puts the seat, and Santa stepping off it for a moment, under a floor
+  // or the seat's first parent: room for both there now, not in the middle of a level.
+  for (engine::Transform* parent : {_t->parent(), secondFloorParent, thirdFloorParent})
+    if (parent) parent->ReserveChildren(static_cast<size_t>(parent->childCount()) + 2);
   _t->SetLocalPosition(GetLocalPositionWithOffset());
   UpdatePointPosition();
 }

@@ -61,6 +61,7 @@ void Crowd::Init(Modules::LevelManager* levelManager, CrowdMovement* crowdMoveme
   // Every child the formation can hold, and every area of the road, fit from the start:
   // joining children and entered areas never grow a list during play.
   _childs.reserve(_childPoints->size());
+  CrowdReordering().Reserve(_childPoints->size());
   for (ChildPoint* point : *_childPoints) point->transform().ReserveChildren(1);
   _interactAreas.reserve(engine::Eng().CountOfType<IInteractArea>());
   for (int i = 0; i < startCountChild; ++i) SpawnChildOnStartLevel();

@@ -84,6 +84,11 @@ void CrowdReordering::ReorderChildsMinusOneChild() {
   ReorderOnFloor(true);
 }
 
+void CrowdReordering::Reserve(std::size_t points) {
+  _pool.reserve(points);
+  _floorPoints.reserve(points);
+}
+
 void CrowdReordering::ReorderAllToFirstFloor() {
   const std::vector<ChildPoint*>& points = _crowd->ChildPoints();
   const CrowdChildPointSearching& search = _crowd->CrowdChildPointSearching();

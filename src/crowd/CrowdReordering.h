@@ -3,6 +3,7 @@
 // child animates to its new point afterwards.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class Crowd;
@@ -12,6 +13,10 @@ class Child;
 class CrowdReordering {
  public:
   explicit CrowdReordering(Crowd* crowd) : _crowd(crowd) {}
+
+  // Room in the scratch lists for every point of the formation, so no reordering grows
+  // them during play.
+  void Reserve(std::size_t points);
 
   void ReorderChildsOnStart();
   void ReorderChildsPlusOneChild();

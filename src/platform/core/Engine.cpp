@@ -14,6 +14,10 @@
 namespace engine {
 
 namespace {
+// Sequence slots given their room at the first scene load (96 KB): above what a level
+// runs at once (level 24 with its finale peaks at 386).
+constexpr int kSequencesPrepared = 512;
+
 // Live engines, most recently constructed or activated last. Engines may die in any
 // order (tests, validation and designer checks make scratch ones), so this is a list
 // and not a chain of saved pointers.
@@ -493,6 +497,7 @@ bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
   EndBuild(created);
   // Play asks for the main camera every frame; its lookup lists are made here, at load.
   Camera::Main();
+  tweens_->PrepareSequences(kSequencesPrepared);
   return true;
 }
 

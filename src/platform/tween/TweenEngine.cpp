@@ -63,6 +63,14 @@ void TweenEngine::GrowSequences(size_t slots) {
   for (size_t s = total; s > first; --s) freeSequences_.push_back(static_cast<uint32_t>(s - 1));
 }
 
+void TweenEngine::PrepareSequences(int count) {
+  const int n = std::min(count, SequenceCapacity());
+  for (int s = 0; s < n; ++s) {
+    SequenceSlot& q = S(static_cast<uint32_t>(s));
+    if (q.entries.capacity() == 0) q.entries.reserve(kEntriesPerSequence);
+  }
+}
+
 uint32_t TweenEngine::AllocTween() {
   if (freeTweens_.empty()) {
     int before = TweenCapacity();

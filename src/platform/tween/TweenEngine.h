@@ -134,6 +134,10 @@ class TweenEngine {
   void KillAll();
   // Grows the pools to at least these sizes (never shrinks).
   void SetCapacity(int tweens, int sequences);
+  // Gives the `count` slots handed out first the room a sequence's entries need (a slot
+  // otherwise makes it at its first use, which in a level is the moment more sequences
+  // run at once than ever before).
+  void PrepareSequences(int count);
   int ActiveTweens() const { return liveTweens_; }
   int ActiveSequences() const { return liveSequences_; }
   int TweenCapacity() const { return static_cast<int>(tweenChunks_.size() * kChunk); }
