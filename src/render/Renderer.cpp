@@ -183,6 +183,12 @@ struct Renderer::Impl {
   GLuint staticVao = 0, staticVbo = 0, staticIbo = 0;
   uint64_t staticGeneration = 0;
   std::vector<float> bakedVertices;
+  struct DepthKey {
+    float depth;
+    uint32_t index;
+  };
+  std::vector<DepthKey> sortKeys;
+  std::vector<Instance> sorted;
   std::vector<uint32_t> copyPattern;
   GLuint quadMesh = 0;
   GLuint shadowVao = 0, shadowInst = 0, particleVao = 0, particleInst = 0;
@@ -559,12 +565,18 @@ void Renderer::Impl::Render(engine::Engine& eng, int width, int height) {
   stats.sceneWalked = collector.walked();
   EmitSnow(eye, forward, eng.time.unscaledTime, lists);
   for (auto& inst : lists.prims) {
-    auto depth = [&](const Instance& a) {
-      return glm::dot(glm::vec3(a.t[0], a.t[1], a.t[2]) - eye, forward);
-    };
     // Near first: the rasteriser then skips most hidden fragments on the depth test.
-    std::sort(inst.begin(), inst.end(),
-              [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
+    // Each depth is worked out once and the keys are sorted, not the instances; the
+    // comparisons are the same, so the order is too.
+    sortKeys.resize(inst.size());
+    for (size_t i = 0; i < inst.size(); ++i) {
+      const Instance& a = inst[i];
+      sortKeys[i] = {glm::dot(glm::vec3(a.t[0], a.t[1], a.t[2]) - eye, forward), static_cast<uint32_t>(i)};
+    }
+    std::sort(sortKeys.begin(), sortKeys.end(), [](const DepthKey& a, const DepthKey& b) { return a.depth < b.depth; });
+    sorted.resize(inst.size());
+    for (size_t i = 0; i < inst.size(); ++i) sorted[i] = inst[sortKeys[i].index];
+    std::copy(sorted.begin(), sorted.end(), inst.begin());
   }
   stats.buildMs += ProcessorMs() - buildStart;
 
