@@ -171,7 +171,9 @@ void StaticScenery::Rebuild(engine::Engine& eng, bool everyone) {
           item.partCount = piece.partCount;
           for (uint32_t n = 0; n < piece.partCount; ++n) {
             const Part& part = parts_[piece.firstPart + n];
-            if (part.prim != Prim::Sphere) Emit(meshes_[static_cast<int>(part.prim)], part);
+            if (part.prim == Prim::Sphere) continue;
+            Emit(meshes_[static_cast<int>(part.prim)], part);
+            ++item.instanceCount;
           }
           item.indexCount = static_cast<uint32_t>(indices_.size()) - item.firstIndex;
           if (item.indexCount > 0) items_.push_back(item);
@@ -186,6 +188,7 @@ void StaticScenery::Rebuild(engine::Engine& eng, bool everyone) {
           item.firstIndex = static_cast<uint32_t>(indices_.size());
           item.firstPart = piece.firstPart + n;
           item.partCount = 1;
+          item.instanceCount = 1;
           item.centre = glm::vec3(part.instance.t[0], part.instance.t[1], part.instance.t[2]);
           Emit(k == Kind::NearSphere ? meshes_[static_cast<int>(Prim::Sphere)] : farSphere_, part);
           item.indexCount = static_cast<uint32_t>(indices_.size()) - item.firstIndex;
@@ -364,8 +367,7 @@ void StaticScenery::Select(glm::vec3 eye, glm::vec3 forward, float range) {
       ranges_.push_back({item.firstIndex, item.indexCount});
     shownItems_.push_back(i);
     shownTriangles_ += static_cast<int>(item.indexCount / 3);
-    for (uint32_t n = 0; n < item.partCount; ++n)
-      if (item.kind != Kind::Solid || parts_[item.firstPart + n].prim != Prim::Sphere) ++shownInstances_;
+    shownInstances_ += static_cast<int>(item.instanceCount);
   }
 }
 

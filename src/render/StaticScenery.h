@@ -123,6 +123,7 @@ class StaticScenery {
     Kind kind = Kind::Solid;
     uint32_t firstIndex = 0, indexCount = 0;
     uint32_t firstPart = 0, partCount = 0;  // spheres: one part an item
+    uint32_t instanceCount = 0;             // the parts it draws (a solid item: all but spheres)
     glm::vec3 centre{0};
   };
 
