@@ -339,6 +339,29 @@ describe('the web build on any screen, offline, and after a lost context', () =>
     });
   }
 
+  // The game looks at the page's sizes only when the page says they may have changed:
+  // a phone turned in the middle of a level must still be followed.
+  step('follows a phone turned in the middle of a level', async () => {
+    const [tall, wide] = [SHAPES[0], SHAPES[3]];
+    const { context, page } = await open({ width: tall.width, height: tall.height }, tall.ratio, { serviceWorkers: 'block' });
+    const canvasSize = () => hook(page, () => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    try {
+      await page.goto(url('?seed=7&autoplay=1'));
+      await waitReady(page);
+      await tapToStart(page, { width: tall.width, height: tall.height });
+      await waitFrames(page, 30);
+      for (const shape of [wide, tall]) {
+        await page.setViewportSize({ width: shape.width, height: shape.height });
+        await waitFrames(page, 10);
+        const want = [shape.width * 2, shape.height * 2];
+        assert.deepEqual(await canvasSize(), want, `turned to ${shape.name}`);
+        checkTopBar(await hook(page, () => window.parade.uiRects()), want[0], want[1], `turned to ${shape.name}`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
   step('measures the frame interval on a tall phone, survives a lost context and stands still while hidden', async () => {
     const shape = SHAPES[0];
     const viewport = { width: shape.width, height: shape.height };
