@@ -27,7 +27,10 @@ TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
   invokes_.reserve(64);
 }
 
-TweenEngine::~TweenEngine() = default;
+TweenEngine::~TweenEngine() {
+  for (uint32_t s = 0; s < tweensMade_; ++s) T(s).~TweenSlot();
+  for (uint32_t s = 0; s < sequencesMade_; ++s) S(s).~SequenceSlot();
+}
 
 void TweenEngine::SetCapacity(int tweens, int sequences) {
   if (tweens > TweenCapacity()) GrowTweens(static_cast<size_t>(tweens));
@@ -37,9 +40,7 @@ void TweenEngine::SetCapacity(int tweens, int sequences) {
 void TweenEngine::GrowTweens(size_t slots) {
   size_t first = tweenChunks_.size() * kChunk;
   while (tweenChunks_.size() * kChunk < slots) {
-    auto chunk = std::make_unique<TweenSlot[]>(kChunk);
-    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].index = static_cast<uint32_t>(tweenChunks_.size() * kChunk + i);
-    tweenChunks_.push_back(std::move(chunk));
+    tweenChunks_.emplace_back(new SlotRoom<TweenSlot>[kChunk]);
   }
   size_t total = tweenChunks_.size() * kChunk;
   freeTweens_.reserve(total);
@@ -52,9 +53,7 @@ void TweenEngine::GrowTweens(size_t slots) {
 void TweenEngine::GrowSequences(size_t slots) {
   size_t first = seqChunks_.size() * kChunk;
   while (seqChunks_.size() * kChunk < slots) {
-    auto chunk = std::make_unique<SequenceSlot[]>(kChunk);
-    for (uint32_t i = 0; i < kChunk; ++i) chunk[i].index = static_cast<uint32_t>(seqChunks_.size() * kChunk + i);
-    seqChunks_.push_back(std::move(chunk));
+    seqChunks_.emplace_back(new SlotRoom<SequenceSlot>[kChunk]);
   }
   size_t total = seqChunks_.size() * kChunk;
   freeSequences_.reserve(total);
@@ -65,6 +64,7 @@ void TweenEngine::GrowSequences(size_t slots) {
 
 void TweenEngine::PrepareSequences(int count) {
   const int n = std::min(count, SequenceCapacity());
+  if (n > 0) MakeUpTo(seqChunks_, static_cast<uint32_t>(n - 1), sequencesMade_);
   for (int s = 0; s < n; ++s) {
     SequenceSlot& q = S(static_cast<uint32_t>(s));
     if (q.entries.capacity() == 0) q.entries.reserve(kEntriesPerSequence);
@@ -80,6 +80,7 @@ uint32_t TweenEngine::AllocTween() {
   }
   uint32_t s = freeTweens_.back();
   freeTweens_.pop_back();
+  MakeUpTo(tweenChunks_, s, tweensMade_);
   return s;
 }
 
@@ -92,6 +93,7 @@ uint32_t TweenEngine::AllocSequence() {
   }
   uint32_t s = freeSequences_.back();
   freeSequences_.pop_back();
+  MakeUpTo(seqChunks_, s, sequencesMade_);
   return s;
 }
 
@@ -194,13 +196,13 @@ Sequence TweenEngine::CreateSequence() {
 }
 
 TweenSlot* TweenEngine::Get(Tween h) {
-  if (h.gen_ == 0 || h.slot_ >= static_cast<uint32_t>(TweenCapacity())) return nullptr;
+  if (h.gen_ == 0 || h.slot_ >= tweensMade_) return nullptr;
   TweenSlot& t = T(h.slot_);
   return (t.alive && t.gen == h.gen_) ? &t : nullptr;
 }
 
 SequenceSlot* TweenEngine::Get(Sequence h) {
-  if (h.gen_ == 0 || h.slot_ >= static_cast<uint32_t>(SequenceCapacity())) return nullptr;
+  if (h.gen_ == 0 || h.slot_ >= sequencesMade_) return nullptr;
   SequenceSlot& q = S(h.slot_);
   return (q.alive && q.gen == h.gen_) ? &q : nullptr;
 }
@@ -372,7 +374,7 @@ bool TweenEngine::IsInvoking(const Component& c, const Method* method) const {
   for (const InvokeRecord& r : invokes_) {
     if (r.component != &c || r.method != method) continue;
     const Tween& h = r.call;
-    if (h.generation() == 0 || h.slot() >= static_cast<uint32_t>(TweenCapacity())) continue;
+    if (h.generation() == 0 || h.slot() >= tweensMade_) continue;
     const TweenSlot& t = T(h.slot());
     if (t.alive && t.gen == h.generation() && !t.complete) return true;
   }

@@ -3,9 +3,11 @@
 // callback only marks the slot; it is recycled after the frame's update loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -165,10 +167,29 @@ class TweenEngine {
   static constexpr uint32_t kChunkBits = 8;
   static constexpr uint32_t kChunk = 1u << kChunkBits;
 
-  detail::TweenSlot& T(uint32_t s) { return tweenChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
-  const detail::TweenSlot& T(uint32_t s) const { return tweenChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
-  detail::SequenceSlot& S(uint32_t s) { return seqChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
-  const detail::SequenceSlot& S(uint32_t s) const { return seqChunks_[s >> kChunkBits][s & (kChunk - 1)]; }
+  // Room for one slot, made into one when the slot is first handed out: the pools are
+  // preallocated, but a slot costs no time (or memory touched) until a level uses it.
+  template <class Slot>
+  struct alignas(Slot) SlotRoom {
+    std::byte bytes[sizeof(Slot)];
+  };
+  template <class Slot>
+  using Chunks = std::vector<std::unique_ptr<SlotRoom<Slot>[]>>;
+  template <class Slot>
+  static Slot& At(const Chunks<Slot>& chunks, uint32_t s) {
+    return *std::launder(reinterpret_cast<Slot*>(chunks[s >> kChunkBits][s & (kChunk - 1)].bytes));
+  }
+  // Makes slot s if it is the first not made yet: a fresh pool hands out 0, 1, 2, ...
+  // and every slot handed back was made, so s is never beyond `made`.
+  template <class Slot>
+  static void MakeUpTo(const Chunks<Slot>& chunks, uint32_t s, uint32_t& made) {
+    for (; made <= s; ++made) (new (chunks[made >> kChunkBits][made & (kChunk - 1)].bytes) Slot())->index = made;
+  }
+
+  detail::TweenSlot& T(uint32_t s) { return At(tweenChunks_, s); }
+  const detail::TweenSlot& T(uint32_t s) const { return At(tweenChunks_, s); }
+  detail::SequenceSlot& S(uint32_t s) { return At(seqChunks_, s); }
+  const detail::SequenceSlot& S(uint32_t s) const { return At(seqChunks_, s); }
   bool TweenAlive(uint32_t s, uint32_t gen) const { return T(s).gen == gen && T(s).alive; }
   bool SeqAlive(uint32_t s, uint32_t gen) const { return S(s).gen == gen && S(s).alive; }
 
@@ -210,8 +231,9 @@ class TweenEngine {
   bool ChildGoto(detail::TweenSlot& c, double local);
 
   Engine& engine_;
-  std::vector<std::unique_ptr<detail::TweenSlot[]>> tweenChunks_;
-  std::vector<std::unique_ptr<detail::SequenceSlot[]>> seqChunks_;
+  Chunks<detail::TweenSlot> tweenChunks_;
+  Chunks<detail::SequenceSlot> seqChunks_;
+  uint32_t tweensMade_ = 0, sequencesMade_ = 0;  // slots below these are made
   std::vector<uint32_t> freeTweens_, freeSequences_;
   std::vector<detail::TweenSlot*> activeTweens_;  // creation order, null holes
   std::vector<detail::SequenceSlot*> activeSequences_;
