@@ -44,6 +44,9 @@ void SceneCollector::Collect(engine::Engine& eng, const SceneView& view, DrawLis
     walkEngine_ = &eng;
     walkGeneration_ = generation;
   }
+  // Each model is claimed as it is met: one the static scenery draws comes with the
+  // world matrix it was built with, so its chain is not walked again for it.
+  if (useStatic_) scenery_.BeginFrame();
   for (const Visited& v : walk_) {
     switch (v.kind) {
       case Kind::Model:
@@ -71,12 +74,8 @@ void SceneCollector::Collect(engine::Engine& eng, const SceneView& view, DrawLis
       }
     }
   }
-  if (useStatic_) {
-    scenery_.BeginFrame();
+  if (useStatic_ && scenery_.Settle(eng))
     for (Found& f : found_) f.entry = scenery_.Claim(*f.model);
-    if (scenery_.Settle(eng))
-      for (Found& f : found_) f.entry = scenery_.Claim(*f.model);
-  }
   for (const Found& f : found_) {
     if (!f.inView) continue;
     if (f.entry >= 0) scenery_.Show(f.entry, f.detail);
@@ -162,7 +161,8 @@ CharacterPose SceneCollector::PoseOf(const engine::Model& m, CharacterKind kind)
 }
 
 void SceneCollector::AddModel(const engine::Model& m) {
-  Found& f = found_.emplace_back(Found{&m, ModelMatrix(m), true, true, -1});
+  const int entry = useStatic_ ? scenery_.Claim(m) : -1;
+  Found& f = found_.emplace_back(Found{&m, entry >= 0 ? scenery_.WorldOf(entry) : ModelMatrix(m), true, true, entry});
   const glm::vec3 pos(f.world[3]);
   if (!IsStripMesh(m.mesh)) {
     // Behind the camera or lost in the fog: not worth its instances.

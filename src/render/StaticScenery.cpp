@@ -237,6 +237,7 @@ void StaticScenery::AddEntry(const engine::Model& m, uint64_t generation) {
   e.colour = m.color;
   e.offset = m.offset;
   const glm::mat4 world = ModelMatrix(m);
+  e.world = world;
   const glm::vec3 pos(world[3]);
   DrawLists& a = scratch_[0];
   DrawLists& b = scratch_[1];

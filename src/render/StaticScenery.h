@@ -48,6 +48,9 @@ class StaticScenery {
   void BeginFrame();
   // The entry that draws `m` this frame, or -1 when the caller must build it itself.
   int Claim(const engine::Model& m);
+  // The world matrix an entry was built with: while Claim hands the entry out, the very
+  // bits ModelMatrix gives its model now (nothing of its chain or offset changed).
+  const glm::mat4& WorldOf(int entry) const { return entries_[static_cast<size_t>(entry)].world; }
   // Rebuilds the buffers when the claims found reason to: the first frame or a new
   // scene (all its models), or models that came to rest. True when it did: the
   // claims of this frame are void then.
@@ -96,6 +99,7 @@ class StaticScenery {
     std::string mesh;
     int variant = 0;
     glm::vec3 colour{1}, offset{0};
+    glm::mat4 world{1};                    // ModelMatrix when built
     long claimed = 0, shown = 0;           // frames
     bool detail = true;
     bool strip = false;
