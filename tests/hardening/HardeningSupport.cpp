@@ -14,14 +14,11 @@
 #include <sstream>
 
 #include "support/SceneFixture.h"
+#include "support/ScratchFiles.h"
 
 namespace hardening {
 
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-hardening-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
+std::string TempDir() { return MakeTempDir("hardening"); }
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

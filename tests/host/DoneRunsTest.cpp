@@ -24,6 +24,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Model.h"
 #include "platform/physics/Physics.h"
+#include "support/ScratchFiles.h"
 #include "support/SceneFixture.h"
 #include "ui/Tutorial01.h"
 #include "ui/Tutorial02.h"
@@ -32,12 +33,6 @@
 namespace {
 
 using nlohmann::json;
-
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-done-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -50,7 +45,7 @@ json Simulate(int scene, double seconds, const std::string& settings = "", const
               bool untilEnd = false) {
   app::SimulateOptions o;
   o.game.contentDir = ContentDir();
-  o.game.dataDir = TempDir();
+  o.game.dataDir = MakeTempDir("done");
   o.game.scene = scene;
   if (!settings.empty()) Write(o.game.dataDir + "/settings.json", settings);
   if (!input.empty()) {
@@ -145,7 +140,7 @@ class LiveRun {
   }
   // Declared first, so the folder goes after the game that writes into it.
   struct Folder {
-    std::string path = TempDir();
+    std::string path = MakeTempDir("done");
     ~Folder() {
       std::error_code ec;
       std::filesystem::remove_all(path, ec);

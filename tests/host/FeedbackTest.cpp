@@ -18,6 +18,7 @@
 #include "host/Simulate.h"
 #include "players/Bot.h"
 #include "platform/core/Input.h"
+#include "support/ScratchFiles.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasMain.h"
 #include "ui/InGameUI.h"
@@ -28,12 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-feedback-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
 
 // Swipes every way, often enough to meet the obstacles of a level.
 std::string Swipes() {
@@ -61,7 +56,7 @@ struct SimRun {
 json Simulate(const SimRun& r) {
   app::SimulateOptions o;
   o.game.contentDir = ContentDir();
-  o.game.dataDir = TempDir();
+  o.game.dataDir = MakeTempDir("feedback");
   o.game.scene = r.scene;
   o.game.seed = 11;
   o.game.debugTools = r.debug;
@@ -171,7 +166,7 @@ TEST(Feedback, ReducedMotionFollowsTheSystemUntilThePlayerChooses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stored ? c.stored : "absent") + (c.systemWants ? ", system asks" : ""));
-    const std::string dir = TempDir();
+    const std::string dir = MakeTempDir("feedback");
     if (c.stored) std::ofstream(dir + "/settings.json") << "{\"ReducedMotion\": " << c.stored << "}";
     app::Game game;
     app::GameOptions g;

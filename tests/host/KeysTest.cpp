@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/widgets/Widgets.h"
+#include "support/ScratchFiles.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasMain.h"
 #include "ui/PauseUI.h"
@@ -27,23 +28,10 @@ namespace {
 
 using nlohmann::json;
 
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-keys-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
-
-std::string Read(const std::string& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 json Simulate(int scene, double seconds, const std::string& input) {
   app::SimulateOptions o;
   o.game.contentDir = ContentDir();
-  o.game.dataDir = TempDir();
+  o.game.dataDir = MakeTempDir("keys");
   o.game.scene = scene;
   o.inputFile = o.game.dataDir + "/input.txt";
   std::ofstream(o.inputFile) << input;
@@ -65,7 +53,7 @@ std::vector<std::string> Events(const json& report, const std::vector<std::strin
 app::GameOptions Options(int scene) {
   app::GameOptions g;
   g.contentDir = ContentDir();
-  g.dataDir = TempDir();
+  g.dataDir = MakeTempDir("keys");
   g.scene = scene;
   return g;
 }
@@ -224,10 +212,10 @@ TEST(Keys, TheGentleMotionSwitchOnThePauseScreenIsSavedAtOnce) {
   EXPECT_EQ(PauseUI::Instance->reducedMotionText->text, "Gentle motion: off");
   EXPECT_TRUE(game.Click("reducedMotionButton"));
   game.Frame();
-  EXPECT_EQ(json::parse(Read(o.dataDir + "/settings.json"))["ReducedMotion"], 1);
+  EXPECT_EQ(json::parse(ReadText(o.dataDir + "/settings.json"))["ReducedMotion"], 1);
   EXPECT_EQ(PauseUI::Instance->reducedMotionText->text, "Gentle motion: on");
   EXPECT_TRUE(game.Click("reducedMotionButton"));
   game.Frame();
-  EXPECT_EQ(json::parse(Read(o.dataDir + "/settings.json"))["ReducedMotion"], 0);
+  EXPECT_EQ(json::parse(ReadText(o.dataDir + "/settings.json"))["ReducedMotion"], 0);
   EXPECT_TRUE(game.eng().paused());
 }

@@ -16,27 +16,16 @@
 #include "host/Simulate.h"
 #include "platform/settings/Settings.h"
 #include "platform/widgets/Widgets.h"
+#include "support/ScratchFiles.h"
 #include "support/SceneFixture.h"
 #include "support/Unprivileged.h"
 
 namespace {
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-runner-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
 std::string FixtureContent() { return TestDataDir() + "/support/fixture_content"; }
 void Write(const std::string& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
 }
-std::string Read(const std::string& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 struct RunResult {
   int code;
   std::string out, err;
@@ -51,7 +40,7 @@ RunResult Simulate(app::SimulateOptions o) {
 TEST(Runner, PrintsEveryTopLevelKeyAndBootsTheLevelAfterTheStoredOne) {
   app::SimulateOptions o;
   o.game.contentDir = FixtureContent();
-  o.game.dataDir = TempDir();
+  o.game.dataDir = MakeTempDir("runner");
   o.seconds = 1;
   RunResult r = Simulate(o);
   ASSERT_EQ(r.code, 0) << r.err;
@@ -75,9 +64,9 @@ TEST(Runner, PrintsEveryTopLevelKeyAndBootsTheLevelAfterTheStoredOne) {
 }
 
 TEST(Runner, RefusalsExitWithCodeTwoAndOneLineAndLeaveTheStoreAlone) {
-  std::string dir = TempDir();
+  std::string dir = MakeTempDir("runner");
   Write(dir + "/settings.json", "{\"Hearts\": 5}\n");
-  std::string brokenContent = TempDir();
+  std::string brokenContent = MakeTempDir("runner");
   ::mkdir((brokenContent + "/scenes").c_str(), 0755);
   Write(brokenContent + "/build.json", "{\"scenes\": [\"scenes/boot.json\"]}");
   Write(brokenContent + "/scenes/boot.json", "{\"objects\": [\n{\"name\": 3}\n]}");
@@ -112,12 +101,12 @@ TEST(Runner, RefusalsExitWithCodeTwoAndOneLineAndLeaveTheStoreAlone) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what;
     EXPECT_TRUE(r.out.empty()) << c.what;
-    EXPECT_EQ(Read(dir + "/settings.json"), "{\"Hearts\": 5}\n") << c.what;
+    EXPECT_EQ(ReadText(dir + "/settings.json"), "{\"Hearts\": 5}\n") << c.what;
   }
 }
 
 TEST(Runner, CorruptSettingsAreKeptAsideAndTheRunGoesOnWithAWarning) {
-  std::string dir = TempDir();
+  std::string dir = MakeTempDir("runner");
   Write(dir + "/settings.json", "{\"LastLevel\": ");
   app::SimulateOptions o;
   o.game.contentDir = FixtureContent();
@@ -131,11 +120,11 @@ TEST(Runner, CorruptSettingsAreKeptAsideAndTheRunGoesOnWithAWarning) {
   ASSERT_EQ(j["log"].size(), 2u) << j["log"].dump();
   EXPECT_EQ(j["log"][1]["level"], "warning");
   EXPECT_NE(j["log"][1]["text"].get<std::string>().find("settings.corrupt"), std::string::npos);
-  EXPECT_EQ(Read(dir + "/settings.corrupt"), "{\"LastLevel\": ");
+  EXPECT_EQ(ReadText(dir + "/settings.corrupt"), "{\"LastLevel\": ");
 }
 
 TEST(Runner, InputLinesActInTheFirstFrameAtOrAfterTheirTime) {
-  std::string dir = TempDir();
+  std::string dir = MakeTempDir("runner");
   Write(dir + "/in.txt", "0.5 press 10 10\n0.5 drag 20 20\n0.51 release\n1 quit\n");
   app::SimulateOptions o;
   o.game.contentDir = FixtureContent();
@@ -149,7 +138,7 @@ TEST(Runner, InputLinesActInTheFirstFrameAtOrAfterTheirTime) {
 
 // A tap over a button clicks it in headless runs exactly as in the window.
 TEST(Runner, APressAndReleaseOverAButtonClicksIt) {
-  std::string dir = TempDir();
+  std::string dir = MakeTempDir("runner");
   Write(dir + "/in.txt", "0.1 press 540 960\n0.2 release\n0.3 press 10 10\n0.4 release\n");
   app::SimulateOptions o;
   o.game.contentDir = FixtureContent();
@@ -186,7 +175,7 @@ TEST(Runner, InterfaceFitsEveryScreenShape) {
     ASSERT_EQ(std::sscanf(shape, "%dx%d", &w, &h), 2);
     app::SimulateOptions o;
     o.game.contentDir = ContentDir();
-    o.game.dataDir = TempDir();
+    o.game.dataDir = MakeTempDir("runner");
     o.game.scene = 4;
     o.game.screenW = w;
     o.game.screenH = h;
@@ -235,7 +224,7 @@ TEST(Runner, InterfaceFitsEveryScreenShape) {
 
 // A data folder that cannot be made says why (it said "No such file or directory").
 TEST(Runner, ADataFolderThatCannotBeMadeNamesTheRealCause) {
-  const std::string parent = TempDir();
+  const std::string parent = MakeTempDir("runner");
   ASSERT_EQ(::chmod(parent.c_str(), ::geteuid() == 0 ? 0755 : 0555), 0);
   // The checkout may be readable by its owner only; the child reads a copy.
   const std::string content = ReadableCopy(FixtureContent());
@@ -286,7 +275,7 @@ TEST(Runner, ALevelRefusedInTheMiddleOfARunEndsItWithTheLoadersMessage) {
     EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
     std::map<std::string, int> stored;
     std::string error;
-    ASSERT_TRUE(engine::Settings::Parse(Read(o.game.dataDir + "/settings.json"), stored, error)) << error;
+    ASSERT_TRUE(engine::Settings::Parse(ReadText(o.game.dataDir + "/settings.json"), stored, error)) << error;
     EXPECT_EQ(stored["LastLevel"], 1) << "the win of level 1 is kept";
     EXPECT_GT(stored["Hearts"], 0) << "and its hearts";
 
@@ -320,7 +309,7 @@ TEST(Runner, StoredProgressSetAsideIsShownOnScreenOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string dir = TempDir();
+    const std::string dir = MakeTempDir("runner");
     Write(dir + "/settings.json", c.settings);
     app::Game game;
     app::GameOptions o;
@@ -338,7 +327,7 @@ TEST(Runner, StoredProgressSetAsideIsShownOnScreenOnce) {
 // A data folder whose name is not UTF-8 (any bytes are a valid Linux name) reaches the
 // log through the settings warning; the report used to abort on it.
 TEST(Runner, ADataFolderNamedInBytesThatAreNotUtf8KeepsTheReportWhole) {
-  const std::string dir = TempDir() + "/bad\xff\x1b" "dir";
+  const std::string dir = MakeTempDir("runner") + "/bad\xff\x1b" "dir";
   ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
   Write(dir + "/settings.json", "{");
   app::SimulateOptions o;

@@ -24,6 +24,7 @@
 #include "flow/Sounds.h"
 #include "ui/InGameUI.h"
 #include "platform/audio/Synth.h"
+#include "support/ScratchFiles.h"
 #include "support/MixAnalysis.h"
 #include "support/SceneFixture.h"
 
@@ -37,12 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-sound-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
 
 struct SimRun {
   std::string content;    // empty: the game's own
@@ -58,7 +53,7 @@ struct SimRun {
 json Simulate(const SimRun& r) {
   app::SimulateOptions o;
   o.game.contentDir = r.content.empty() ? ContentDir() : r.content;
-  o.game.dataDir = r.dataDir.empty() ? TempDir() : r.dataDir;
+  o.game.dataDir = r.dataDir.empty() ? MakeTempDir("sound") : r.dataDir;
   o.game.scene = r.scene;
   app::Bot bot;
   if (r.autoplay) o.autopilot = &bot;
@@ -200,15 +195,8 @@ TEST_F(SmallLevel, EveryMomentStartsItsEffectInTheFrameOfItsEvent) {
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::vector<int16_t> WavSamples(const std::string& path) {
-  const std::string b = ReadFile(path);
+  const std::string b = ReadText(path);
   std::vector<int16_t> s;
   if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return s;
   s.resize((b.size() - 44) / 2);
@@ -228,7 +216,7 @@ constexpr size_t kFrameSamples = 735;  // 44100 / 60
 }  // namespace
 
 TEST_F(SmallLevel, TheSoundButtonStoresOffAndSilencesTheRestOfTheRun) {
-  const std::string data = TempDir();
+  const std::string data = MakeTempDir("sound");
   const std::string wav = data + "/run.wav";
   const json j = Simulate({*dir_, 1, "0.5 click soundButton\n" + kSwipes, false, 8, false, wav, data});
   ASSERT_FALSE(j.empty());
@@ -237,7 +225,7 @@ TEST_F(SmallLevel, TheSoundButtonStoresOffAndSilencesTheRestOfTheRun) {
   EXPECT_EQ(clicks[0]["widget"], "soundButton");
   EXPECT_EQ(j["settings"]["Sound"], 1);
   EXPECT_EQ(j["ui"]["soundIcon"], "off");
-  EXPECT_NE(ReadFile(data + "/settings.json").find("\"Sound\": 1"), std::string::npos) << ReadFile(data + "/settings.json");
+  EXPECT_NE(ReadText(data + "/settings.json").find("\"Sound\": 1"), std::string::npos) << ReadText(data + "/settings.json");
   // Not one effect after the click, its own tap included.
   for (const json& e : Events(j, "sound")) EXPECT_LT(e["frame"], clicks[0]["frame"]) << e.dump();
   EXPECT_GT(Events(j, "lane-change").size(), 0u);
@@ -264,7 +252,7 @@ TEST_F(SmallLevel, TheSoundButtonStoresOffAndSilencesTheRestOfTheRun) {
 }
 
 TEST_F(SmallLevel, AnOlderSettingsFileWithoutSoundPlaysWithSoundAndKeepsItsKeys) {
-  const std::string data = TempDir();
+  const std::string data = MakeTempDir("sound");
   const std::string old = R"({"Hearts": 7, "LastLevel": 0, "LevelLoop": 2, "Vibration": 1})";
   std::ofstream(data + "/settings.json") << old;
   const json j = Simulate({*dir_, 1, kSwipes, false, 6, false, "", data});
@@ -274,14 +262,14 @@ TEST_F(SmallLevel, AnOlderSettingsFileWithoutSoundPlaysWithSoundAndKeepsItsKeys)
   EXPECT_EQ(j["settings"]["Hearts"], 7);
   EXPECT_EQ(j["settings"]["LevelLoop"], 2);
   EXPECT_EQ(j["settings"]["Vibration"], 1);
-  EXPECT_EQ(ReadFile(data + "/settings.json").find("Sound"), std::string::npos) << "nothing written that was not set";
+  EXPECT_EQ(ReadText(data + "/settings.json").find("Sound"), std::string::npos) << "nothing written that was not set";
   fs::remove_all(data);
 }
 
 // The music button: stored at once, the music alone falls silent (effects go on), and
 // a later run from the same store starts without music until the button brings it back.
 TEST_F(SmallLevel, TheMusicButtonStoresOffAtOnceAndSilencesOnlyTheMusic) {
-  const std::string data = TempDir();
+  const std::string data = MakeTempDir("sound");
   {
     app::Game game;
     app::GameOptions o;
@@ -293,8 +281,8 @@ TEST_F(SmallLevel, TheMusicButtonStoresOffAtOnceAndSilencesOnlyTheMusic) {
     for (int f = 0; f < 20; ++f) game.Frame();
     ASSERT_TRUE(game.Click("musicButton"));
     game.Frame();
-    EXPECT_NE(ReadFile(data + "/settings.json").find("\"Music\": 1"), std::string::npos)
-        << "saved before any quit: " << ReadFile(data + "/settings.json");
+    EXPECT_NE(ReadText(data + "/settings.json").find("\"Music\": 1"), std::string::npos)
+        << "saved before any quit: " << ReadText(data + "/settings.json");
     EXPECT_FALSE(game.eng().audio().musicEnabled());
     EXPECT_TRUE(game.eng().audio().enabled()) << "the sound switch is untouched";
     const UI::InGameUI* ui = game.eng().FindObjectOfType<UI::InGameUI>();
@@ -356,14 +344,14 @@ TEST(Music, AJingleStopsWhenTheNextLevelLoads) {
 // ---------- the offline mix of a real level ----------
 
 TEST(OfflineMix, ARealLevelIsHeardAtItsPickupsUnderFullScaleAndTheSameTwice) {
-  const std::string data = TempDir();
+  const std::string data = MakeTempDir("sound");
   SimRun r{"", 4, "", true, 20, false, data + "/a.wav", ""};
   const json j = Simulate(r);
   ASSERT_FALSE(j.empty());
   r.audioOut = data + "/b.wav";
   const json k = Simulate(r);
   ASSERT_FALSE(k.empty());
-  const std::string a = ReadFile(data + "/a.wav"), b = ReadFile(data + "/b.wav");
+  const std::string a = ReadText(data + "/a.wav"), b = ReadText(data + "/b.wav");
   EXPECT_EQ(a.size(), 44 + 20 * 44100 * 2u) << "16-bit mono at 44.1 kHz";
   EXPECT_TRUE(a == b) << "the same seed and input give the same bytes";
   EXPECT_EQ(j["events"], k["events"]);
@@ -544,7 +532,7 @@ TEST(SoundDesign, EveryEffectSitsAtItsLoudnessAndTheLimiterIdles) {
 // until the end screen.
 TEST(SoundDesign, ALevelsMixIsLoudCentredAndUnlimited) {
   for (int scene : {4, 12}) {
-    const std::string data = TempDir();
+    const std::string data = MakeTempDir("sound");
     const LevelMix r = PlayLevel(scene, data);
     fs::remove_all(data);
     ASSERT_GT(r.endFrame, 0) << "level " << scene;
@@ -573,7 +561,7 @@ TEST(SoundDesign, GiftsClimbTheScaleAndNoEffectRepeatsItself) {
   const int scene = 12;
   const int full = GiftsToFill(ContentDir(), scene);
   ASSERT_GT(full, 0);
-  const std::string data = TempDir();
+  const std::string data = MakeTempDir("sound");
   const LevelMix r = PlayLevel(scene, data);
   fs::remove_all(data);
   // The item index of each pickup; the first gift of a frame is the one heard.

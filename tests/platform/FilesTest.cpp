@@ -11,21 +11,9 @@
 #include <string>
 
 #include "platform/files/Files.h"
+#include "support/ScratchFiles.h"
 
 namespace {
-
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-files-XXXXXX";
-  char* d = ::mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
-
-std::string Read(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 }  // namespace
 
@@ -44,7 +32,7 @@ TEST(FilesAppend, AppendsToAPlainFileAndRefusesEveryOtherKindOfTarget) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string dir = TempDir(), settings = dir + "/settings.json";
+    const std::string dir = MakeTempDir("files"), settings = dir + "/settings.json";
     std::string path = dir + "/reports.jsonl";
     std::ofstream(settings) << "{\"Hearts\": 3}";
     const std::string m = c.make;
@@ -55,13 +43,13 @@ TEST(FilesAppend, AppendsToAPlainFileAndRefusesEveryOtherKindOfTarget) {
     if (m == "folder") made = ::mkdir(path.c_str(), 0755);
     ASSERT_EQ(made, 0);
     if (m == "device") path = "/dev/null";
-    const std::string before = m == "file" ? Read(path) : "";
+    const std::string before = m == "file" ? ReadText(path) : "";
     std::string error;
     const bool ok = engine::files::Append(path, "{\"report\":\"level-finish\"}\n", error);
-    EXPECT_EQ(Read(settings), "{\"Hearts\": 3}") << "written through to the settings";
+    EXPECT_EQ(ReadText(settings), "{\"Hearts\": 3}") << "written through to the settings";
     if (*c.cause == 0) {
       EXPECT_TRUE(ok) << error;
-      EXPECT_EQ(Read(path), before + "{\"report\":\"level-finish\"}\n");
+      EXPECT_EQ(ReadText(path), before + "{\"report\":\"level-finish\"}\n");
     } else {
       EXPECT_FALSE(ok);
       EXPECT_EQ(error, "cannot write " + path + ": " + c.cause);

@@ -18,20 +18,10 @@
 #include "platform/settings/Settings.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsLock.h"
+#include "support/ScratchFiles.h"
 #include "support/Unprivileged.h"
 
 namespace {
-std::string TempDir() {
-  char tmpl[] = "/tmp/parade-settings-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
-std::string Read(const std::string& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 void Write(const std::string& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
@@ -52,7 +42,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 }  // namespace
 
 TEST(SettingsStore, AbsentKeyReadsZeroAndOnlySavedWritesSurvive) {
-  std::string dir = TempDir(), path = dir + "/settings.json";
+  std::string dir = MakeTempDir("settings"), path = dir + "/settings.json";
   engine::Log log;
   {
     engine::Settings s;
@@ -71,7 +61,7 @@ TEST(SettingsStore, AbsentKeyReadsZeroAndOnlySavedWritesSurvive) {
 // New keys take nodes made ahead of time until those run out; either way the store must
 // keep its keys sorted and write them all, long keys (beyond a string's own buffer) too.
 TEST(SettingsStore, ManyNewKeysInAnyOrderAreAllKeptAndSaved) {
-  std::string dir = TempDir(), path = dir + "/settings.json";
+  std::string dir = MakeTempDir("settings"), path = dir + "/settings.json";
   engine::Log log;
   std::map<std::string, int> expected;
   {
@@ -106,7 +96,7 @@ TEST(SettingsStore, UnreadableFilesAreKeptAsideAndTheGameStartsEmpty) {
       {"unsigned past the range", "{\"Hearts\": 18446744073709551615}"},
   };
   for (auto& c : cases) {
-    std::string dir = TempDir(), path = dir + "/settings.json";
+    std::string dir = MakeTempDir("settings"), path = dir + "/settings.json";
     Write(path, c.text);
     engine::Log log;
     engine::Settings s;
@@ -115,14 +105,14 @@ TEST(SettingsStore, UnreadableFilesAreKeptAsideAndTheGameStartsEmpty) {
     ASSERT_EQ(log.lines().size(), 1u) << c.what;
     EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Warning) << c.what;
     EXPECT_NE(log.lines()[0].text.find("settings.corrupt"), std::string::npos) << c.what;
-    EXPECT_EQ(Read(dir + "/settings.corrupt"), c.text) << c.what << ": the bad file is kept for a human";
+    EXPECT_EQ(ReadText(dir + "/settings.corrupt"), c.text) << c.what << ": the bad file is kept for a human";
   }
 }
 
 TEST(SettingsStore, MissingFileIsAnEmptyStoreWithoutWarning) {
   engine::Log log;
   engine::Settings s;
-  s.Open(TempDir() + "/settings.json", &log);
+  s.Open(MakeTempDir("settings") + "/settings.json", &log);
   EXPECT_TRUE(s.values().empty());
   EXPECT_TRUE(log.lines().empty());
 }
@@ -158,7 +148,7 @@ TEST(SettingsStore, AFileThatCannotBeReadOrMovedIsNeverWrittenOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string dir = TempDir(), path = dir + "/settings.json";
+    const std::string dir = MakeTempDir("settings"), path = dir + "/settings.json";
     Write(path, c.text);
     ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
     ASSERT_EQ(::chmod(dir.c_str(), c.folderMode), 0);
@@ -179,7 +169,7 @@ TEST(SettingsStore, AFileThatCannotBeReadOrMovedIsNeverWrittenOver) {
     });
     ::chmod(dir.c_str(), 0755);
     ::chmod(path.c_str(), 0644);
-    EXPECT_EQ(Read(path), c.text) << "the player's file was written over";
+    EXPECT_EQ(ReadText(path), c.text) << "the player's file was written over";
     EXPECT_EQ(Names(dir), std::vector<std::string>{"settings.json"}) << "nothing else was made or moved";
   }
 }
@@ -187,7 +177,7 @@ TEST(SettingsStore, AFileThatCannotBeReadOrMovedIsNeverWrittenOver) {
 // Every corruption keeps its own copy; a name already taken (even by a folder) is
 // skipped, never replaced.
 TEST(SettingsStore, EveryCorruptFileIsKeptUnderANameOfItsOwn) {
-  const std::string dir = TempDir(), path = dir + "/settings.json";
+  const std::string dir = MakeTempDir("settings"), path = dir + "/settings.json";
   ASSERT_EQ(::mkdir((dir + "/settings.corrupt.1").c_str(), 0755), 0);  // in the way
   const char* texts[] = {"{\"Hearts\": 1", "[2]", "{\"Hearts\": \"three\"}"};
   const char* keptAs[] = {"settings.corrupt", "settings.corrupt.2", "settings.corrupt.3"};
@@ -202,7 +192,7 @@ TEST(SettingsStore, EveryCorruptFileIsKeptUnderANameOfItsOwn) {
     EXPECT_TRUE(Contains(s.notice(), keptAs[i])) << s.notice();
     EXPECT_FALSE(Exists(path));
   }
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Read(dir + "/" + keptAs[i]), texts[i]) << keptAs[i];
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadText(dir + "/" + keptAs[i]), texts[i]) << keptAs[i];
 }
 
 // A FIFO, a folder, a link or an oversized file in the settings' place is moved aside
@@ -224,7 +214,7 @@ TEST(SettingsStore, SpecialFilesAreMovedAsideUnread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string dir = TempDir(), path = dir + "/settings.json";
+    const std::string dir = MakeTempDir("settings"), path = dir + "/settings.json";
     c.make(path);
     engine::Log log;
     engine::Settings s;
@@ -237,7 +227,7 @@ TEST(SettingsStore, SpecialFilesAreMovedAsideUnread) {
     ASSERT_TRUE(s.Save());
     std::map<std::string, int> back;
     std::string error;
-    EXPECT_TRUE(engine::Settings::Parse(Read(path), back, error)) << error;
+    EXPECT_TRUE(engine::Settings::Parse(ReadText(path), back, error)) << error;
     EXPECT_EQ(back["Hearts"], 2);
   }
 }
@@ -245,7 +235,7 @@ TEST(SettingsStore, SpecialFilesAreMovedAsideUnread) {
 // The temporary file is this process's own and made new: a link planted under its
 // name is removed, not written through.
 TEST(SettingsStore, APlantedLinkAtTheTemporaryNameIsNotFollowed) {
-  const std::string dir = TempDir(), path = dir + "/settings.json", victim = dir + "/victim";
+  const std::string dir = MakeTempDir("settings"), path = dir + "/settings.json", victim = dir + "/victim";
   Write(victim, "keep me");
   ASSERT_EQ(::symlink(victim.c_str(), engine::settings_file::TemporaryName(path).c_str()), 0);
   engine::Log log;
@@ -253,13 +243,13 @@ TEST(SettingsStore, APlantedLinkAtTheTemporaryNameIsNotFollowed) {
   s.Open(path, &log);
   s.SetInt("Hearts", 5);
   ASSERT_TRUE(s.Save()) << (log.lines().empty() ? "" : log.lines().back().text);
-  EXPECT_EQ(Read(victim), "keep me");
-  EXPECT_TRUE(Contains(Read(path), "\"Hearts\": 5"));
+  EXPECT_EQ(ReadText(victim), "keep me");
+  EXPECT_TRUE(Contains(ReadText(path), "\"Hearts\": 5"));
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"settings.json", "victim"}));
 }
 
 TEST(SettingsStore, TheLockHolderRemovesTemporariesOfKilledProcesses) {
-  const std::string dir = TempDir(), path = dir + "/settings.json";
+  const std::string dir = MakeTempDir("settings"), path = dir + "/settings.json";
   Write(path, "{\"Hearts\": 3}");
   for (const char* leftover : {"settings.json.tmp", "settings.json.tmp.123", "settings.json.tmp.99999"})
     Write(dir + "/" + leftover, "{\"Hea");
@@ -272,7 +262,7 @@ TEST(SettingsStore, TheLockHolderRemovesTemporariesOfKilledProcesses) {
 }
 
 TEST(DataFolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-  const std::string dir = TempDir();
+  const std::string dir = MakeTempDir("settings");
   std::string error, warning;
   engine::DataFolderLock first, second;
   ASSERT_TRUE(first.Acquire(dir, error, warning)) << error;
@@ -285,7 +275,7 @@ TEST(DataFolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
 }
 
 TEST(DataFolderLock, ALockFileThatIsNotARegularFileIsRefused) {
-  const std::string dir = TempDir(), lock = dir + "/" + engine::DataFolderLock::kFileName;
+  const std::string dir = MakeTempDir("settings"), lock = dir + "/" + engine::DataFolderLock::kFileName;
   ASSERT_EQ(::symlink((dir + "/elsewhere").c_str(), lock.c_str()), 0);
   std::string error, warning;
   engine::DataFolderLock l;
