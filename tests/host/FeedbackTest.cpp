@@ -18,6 +18,7 @@
 #include "host/Simulate.h"
 #include "players/Bot.h"
 #include "platform/core/Input.h"
+#include "support/GameBoot.h"
 #include "support/ScratchFiles.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasMain.h"
@@ -254,11 +255,7 @@ TEST(Feedback, TheDebugButtonShowsOnlyWhenAskedFor) {
 // far the gift bar got; NEXT opens the next level behind its banner.
 TEST(Feedback, EndCardsShowWhatTheLevelEarned) {
   app::Game game;
-  app::GameOptions g;
-  g.contentDir = ContentDir();
-  g.scene = 4;
-  std::string error;
-  ASSERT_TRUE(game.Boot(g, error)) << error;
+  ASSERT_TRUE(BootLevel(game, 4));
   const int before = game.eng().settings.GetInt("Hearts");
   std::string levelName;
   app::Bot bot;
@@ -297,11 +294,8 @@ TEST(Feedback, EndCardsShowWhatTheLevelEarned) {
 
 TEST(Feedback, TheLoseCardGivesTheGiftBarsShare) {
   app::Game game;
-  app::GameOptions g;
-  g.contentDir = ContentDir();
-  g.scene = 13;
   std::string error;
-  ASSERT_TRUE(game.Boot(g, error)) << error;
+  ASSERT_TRUE(BootLevel(game, 13));
   std::vector<engine::InputLine> lines;
   ASSERT_TRUE(engine::ParseInputScript(Swipes(), lines, error)) << error;
   app::InputPlayer player(std::move(lines));

@@ -24,6 +24,7 @@
 #include "flow/Sounds.h"
 #include "ui/InGameUI.h"
 #include "platform/audio/Synth.h"
+#include "support/GameBoot.h"
 #include "support/ScratchFiles.h"
 #include "support/MixAnalysis.h"
 #include "support/SceneFixture.h"
@@ -321,11 +322,7 @@ TEST_F(SmallLevel, TheMusicButtonStoresOffAtOnceAndSilencesOnlyTheMusic) {
 // A jingle left sounding when the next level loads is faded out with the load.
 TEST(Music, AJingleStopsWhenTheNextLevelLoads) {
   app::Game game;
-  app::GameOptions o;
-  o.contentDir = ContentDir();
-  o.scene = 4;
-  std::string err;
-  ASSERT_TRUE(game.Boot(o, err)) << err;
+  ASSERT_TRUE(BootLevel(game, 4));
   game.Frame();
   ASSERT_TRUE(game.eng().audio().Play(Sounds::Win));
   for (int f = 0; f < 30; ++f) game.Frame();
@@ -402,11 +399,7 @@ TEST(OfflineMix, AnUnwritableAudioFileIsRefusedBeforeTheRun) {
 // The music goes on across a level load where it was, instead of starting again.
 TEST(Music, KeepsPlayingAcrossALevelLoad) {
   app::Game game;
-  app::GameOptions o;
-  o.contentDir = ContentDir();
-  o.scene = 4;
-  std::string err;
-  ASSERT_TRUE(game.Boot(o, err)) << err;
+  ASSERT_TRUE(BootLevel(game, 4));
   for (int f = 0; f < 180; ++f) game.Frame();
   const engine::Mixer& mixer = game.eng().audio().mixer();
   ASSERT_NE(mixer.music(), nullptr);

@@ -19,6 +19,7 @@
 #include "level_objects/StrengthLabel.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/physics/Physics.h"
+#include "support/GameBoot.h"
 #include "support/SceneFixture.h"
 
 #include "support/ContentFolder.h"
@@ -206,11 +207,7 @@ class BotTutorial : public ::testing::TestWithParam<int> {};
 
 TEST_P(BotTutorial, EndsBothStepsAndWins) {
   app::Game game;
-  app::GameOptions o;
-  o.contentDir = ContentDir();
-  o.scene = GetParam();
-  std::string err;
-  ASSERT_TRUE(game.Boot(o, err)) << err;
+  ASSERT_TRUE(BootLevel(game, GetParam()));
   app::Bot bot;
   for (int f = 0; f < 90 * 60 && game.screen() == app::Game::Screen::InGame; ++f) {
     bot.BeforeFrame(game);
@@ -357,11 +354,7 @@ TEST(Bot, ReadsAnObstaclesStrengthOffWhatItShows) {
 // as numbers (a zero's sign aside, which changes no comparison).
 TEST(Bot, ReadingsMatchTheLocalValuesThroughALevel) {
   app::Game game;
-  app::GameOptions o;
-  o.contentDir = ContentDir();
-  o.scene = 24;
-  std::string err;
-  ASSERT_TRUE(game.Boot(o, err)) << err;
+  ASSERT_TRUE(BootLevel(game, 24));
   app::Bot bot;
   size_t mostBounds = 0;
   int frames = 0;

@@ -17,6 +17,7 @@
 #include "platform/physics/Physics.h"
 #include "players/Bot.h"
 #include "render/SceneCollect.h"
+#include "support/GameBoot.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -76,11 +77,7 @@ render::SceneView CameraView(float time) {
 // times on both sides of a blink, both ways draw the same shapes.
 TEST(StaticScenery, DrawsWhatBuildingEveryModelDraws) {
   app::Game game;
-  app::GameOptions o;
-  o.contentDir = ContentDir();
-  o.scene = 20;
-  std::string error;
-  ASSERT_TRUE(game.Boot(o, error)) << error;
+  ASSERT_TRUE(BootLevel(game, 20));
   render::SceneCollector withStatic, everyFrame;
   everyFrame.SetStaticScenery(false);
   app::Bot bot;
